@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+namespace TK {
+
+// A handle that creates its node on first access. Every access goes through
+// `self`, which always points at this very handle (never at the handle it was
+// copied from), so a handle reached through a const reference can still fill
+// itself, and copies held in vectors or variants stay correct after those
+// containers copy or reallocate their elements.
+template <typename T, typename P = std::shared_ptr<T>>
+class deferred {
+public:
+    using element_type = T;
+
+    deferred() noexcept : self(this) {}
+    // A copy shares a filled handle's node; a copy of an empty handle stays
+    // empty and later creates a node of its own. Moving is copying.
+    deferred(const deferred& other) : self(this), node(other.node) {}
+    deferred& operator=(const deferred& other)
+    {
+        node = other.node;
+        return *this;
+    }
+    ~deferred() = default;
+
+    T& get() const
+    {
+        if (!self->node)
+            self->node = std::make_shared<T>();
+        return *self->node;
+    }
+
+    // Inspection without creating anything; for tests and diagnostics.
+    bool empty() const noexcept { return !node; }
+    const P& pointer() const noexcept { return node; }
+    const deferred* address() const noexcept { return self; }
+
+private:
+    deferred* self;
+    P node;
+};
+
+} // namespace TK
