@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
 
-if [ -x build/release/tools/vktk-il/vktk-il ]; then
-    build/release/tools/vktk-il/vktk-il ast examples/traffic_light.chart
+tool=build/release/tools/vktk-il/vktk-il
+if "$tool" --help 2>/dev/null | grep -q "vktk-il ast "; then
+    "$tool" ast examples/traffic_light.chart
 else
     echo "demo: the library is built; the command-line tool is not part of this build yet."
 fi
