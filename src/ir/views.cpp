@@ -1,0 +1,202 @@
+#include "ir/views.hpp"
+
+#include "ast/child_filters.hpp"
+
+#include <boost/iterator/filter_iterator.hpp>
+#include <boost/iterator/transform_iterator.hpp>
+#include <boost/range/iterator_range_core.hpp>
+#include <boost/variant/get.hpp>
+
+namespace TK::il::ast {
+
+VariantVectorIteratorAdaptor::VariantVectorIteratorAdaptor(Base position, Base end) : position_(position), end_(end)
+{
+    skipToState();
+}
+
+void VariantVectorIteratorAdaptor::increment()
+{
+    ++position_;
+    skipToState();
+}
+
+void VariantVectorIteratorAdaptor::skipToState()
+{
+    while (position_ != end_ && !isState(*position_))
+        ++position_;
+}
+
+ir::StateAdapter<void> VariantVectorIteratorAdaptor::dereference() const
+{
+    return ir::StateAdapter<void>(boost::get<StateHandle>(*position_));
+}
+
+SymbolIterator::SymbolIterator(Base position, Base end) : position_(position), end_(end)
+{
+    settle();
+}
+
+void SymbolIterator::increment()
+{
+    ++index_;
+    settle();
+}
+
+// Moves to the next existing symbol: past children that are no scope and past
+// the end of the current scope's symbols.
+void SymbolIterator::settle()
+{
+    while (position_ != end_) {
+        if (isSymbolScope(*position_)) {
+            const auto& symbols = boost::get<SymbolScopeHandle>(*position_).get().symbols;
+            if (index_ < symbols.size())
+                return;
+        }
+        ++position_;
+        index_ = 0;
+    }
+}
+
+const SymbolHandle& SymbolIterator::dereference() const
+{
+    return boost::get<SymbolScopeHandle>(*position_).get().symbols[index_];
+}
+
+} // namespace TK::il::ast
+
+namespace TK::ir {
+
+namespace {
+
+using il::ast::Child;
+using il::ast::SymbolHandle;
+
+template <typename View>
+View toView(const typename View::Handle& handle)
+{
+    return View(handle);
+}
+
+// The elements of the first child of the given kind, as views.
+template <typename View, typename List>
+ViewRange<View> firstBlock(const StateAdapter<void>& state, const il::ast::ChildFilter& isKind)
+{
+    using Handle = typename View::Handle;
+    static const List none;
+    const List* block = &none;
+    for (const Child& child : state->children) {
+        if (isKind(child)) {
+            block = &boost::get<List>(child);
+            break;
+        }
+    }
+    View (*convert)(const Handle&) = &toView<View>;
+    return boost::make_iterator_range(boost::make_transform_iterator(block->begin(), convert),
+                                      boost::make_transform_iterator(block->end(), convert));
+}
+
+bool isDataOrMessage(const SymbolHandle& symbol)
+{
+    return il::ast::isData(symbol) || il::ast::isMessage(symbol);
+}
+
+bool isEventSymbol(const SymbolHandle& symbol)
+{
+    return il::ast::isEvent(symbol);
+}
+
+template <typename View>
+ViewRange<View> symbolsWhere(const StateAdapter<void>& state, bool (*keep)(const SymbolHandle&))
+{
+    const auto& children = state->children;
+    const il::ast::SymbolIterator first(children.begin(), children.end());
+    const il::ast::SymbolIterator last(children.end(), children.end());
+    View (*convert)(const SymbolHandle&) = &toView<View>;
+    auto filteredFirst = boost::make_filter_iterator(keep, first, last);
+    auto filteredLast = boost::make_filter_iterator(keep, last, last);
+    return boost::make_iterator_range(boost::make_transform_iterator(filteredFirst, convert),
+                                      boost::make_transform_iterator(filteredLast, convert));
+}
+
+} // namespace
+
+DataRange StateAdapter<void>::getData() const
+{
+    return symbolsWhere<DataAdapter<void>>(*this, &isDataOrMessage);
+}
+
+StateRange getSubStates(const StateAdapter<void>& state)
+{
+    const auto& children = state->children;
+    return boost::make_iterator_range(il::ast::VariantVectorIteratorAdaptor(children.begin(), children.end()),
+                                      il::ast::VariantVectorIteratorAdaptor(children.end(), children.end()));
+}
+
+PortRange getPortNodes(const StateAdapter<void>& state)
+{
+    return firstBlock<PortAdapter<void>, il::ast::PortList>(state, il::ast::isPortBlock);
+}
+
+JunctionRange getJunctionNodes(const StateAdapter<void>& state)
+{
+    return firstBlock<JunctionAdapter<void>, il::ast::JunctionList>(state, il::ast::isJunctionBlock);
+}
+
+TransitionRange getTransitionNodes(const StateAdapter<void>& state)
+{
+    return firstBlock<TransitionAdapter<void>, il::ast::TransitionList>(state, il::ast::isTransitionBlock);
+}
+
+EventRange getEvents(const StateAdapter<void>& state)
+{
+    return symbolsWhere<EventAdapter<void>>(state, &isEventSymbol);
+}
+
+namespace {
+
+// The first child state named `name`, or a null view.
+StateAdapter<void> childState(const StateAdapter<void>& state, const std::string& name)
+{
+    for (const StateAdapter<void> child : getSubStates(state))
+        if (child->name == name)
+            return child;
+    return {};
+}
+
+} // namespace
+
+// Both resolvers walk down iteratively: a path may hold as many names as the
+// text has room for.
+StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path& path, std::uint64_t index)
+{
+    StateAdapter<void> current = state;
+    for (; current && index < path.size(); ++index)
+        current = childState(current, path[index]);
+    return current;
+}
+
+JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const Path& path, std::uint64_t index)
+{
+    if (index >= path.size())
+        return {};
+    StateAdapter<void> current = state;
+    for (; current && index + 1 < path.size(); ++index)
+        current = childState(current, path[index]);
+    if (!current)
+        return {};
+    for (const Child& child : current->children) {
+        if (!il::ast::isJunctionBlock(child))
+            continue;
+        for (const auto& junction : boost::get<il::ast::JunctionList>(child))
+            if (junction.get().name == path[index])
+                return JunctionAdapter<void>(junction);
+    }
+    return {};
+}
+
+bool isDefaultPort(const il::ast::PortHandle& port)
+{
+    return port.get().label == "default";
+}
+
+} // namespace TK::ir

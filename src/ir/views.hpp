@@ -1,0 +1,171 @@
+#pragma once
+
+// Views of the linked syntax tree handed to the IR builders: one view type per
+// kind of node, lazy ranges over a state's children, and the resolvers of the
+// dotted names of transition ends. A view refers to the node's own handle
+// inside the tree (it copies nothing) and reaching the node through it creates
+// the node of an empty handle, as any access through the handle does.
+
+#include "ast/nodes.hpp"
+
+#include <boost/iterator/iterator_facade.hpp>
+#include <boost/range/any_range.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TK::ir {
+
+// A non-owning reference to one node handle of the tree; null when default
+// constructed. Comparing two views compares the handles they refer to.
+template <typename Node>
+class NodeView {
+public:
+    using Handle = il::ast::Handle<Node>;
+
+    NodeView() = default;
+    explicit NodeView(const Handle& handle) : handle_(&handle) {}
+
+    explicit operator bool() const { return handle_ != nullptr; }
+    const Handle& handle() const { return *handle_; }
+    Node& node() const { return handle_->get(); }
+    Node* operator->() const { return &handle_->get(); }
+
+    friend bool operator==(const NodeView& a, const NodeView& b) { return a.handle_ == b.handle_; }
+    friend bool operator!=(const NodeView& a, const NodeView& b) { return a.handle_ != b.handle_; }
+
+private:
+    const Handle* handle_ = nullptr;
+};
+
+template <typename T>
+class StateAdapter;
+template <typename T>
+class JunctionAdapter;
+template <typename T>
+class PortAdapter;
+template <typename T>
+class TransitionAdapter;
+template <typename T>
+class DataAdapter;
+template <typename T>
+class EventAdapter;
+
+template <typename View>
+using ViewRange = boost::any_range<View, boost::forward_traversal_tag, View, std::ptrdiff_t,
+                                   boost::any_iterator_buffer<64>>;
+
+template <>
+class JunctionAdapter<void> : public NodeView<il::ast::JunctionNode> {
+    using NodeView::NodeView;
+};
+template <>
+class PortAdapter<void> : public NodeView<il::ast::PortNode> {
+    using NodeView::NodeView;
+};
+template <>
+class TransitionAdapter<void> : public NodeView<il::ast::TransitionNode> {
+    using NodeView::NodeView;
+};
+template <>
+class DataAdapter<void> : public NodeView<il::ast::SymbolNode> {
+    using NodeView::NodeView;
+};
+template <>
+class EventAdapter<void> : public NodeView<il::ast::SymbolNode> {
+    using NodeView::NodeView;
+};
+
+using StateRange = ViewRange<StateAdapter<void>>;
+using PortRange = ViewRange<PortAdapter<void>>;
+using JunctionRange = ViewRange<JunctionAdapter<void>>;
+using TransitionRange = ViewRange<TransitionAdapter<void>>;
+using DataRange = ViewRange<DataAdapter<void>>;
+using EventRange = ViewRange<EventAdapter<void>>;
+
+template <>
+class StateAdapter<void> : public NodeView<il::ast::StateNode> {
+public:
+    using NodeView::NodeView;
+
+    // Data and message symbols of every symbol scope of the state, scope after
+    // scope, in document order.
+    DataRange getData() const;
+};
+
+// Every child that is a state, in document order.
+StateRange getSubStates(const StateAdapter<void>& state);
+// The elements of the state's first port, junction or transition block; empty
+// when the state has none. Later blocks of the same kind are not seen.
+PortRange getPortNodes(const StateAdapter<void>& state);
+JunctionRange getJunctionNodes(const StateAdapter<void>& state);
+TransitionRange getTransitionNodes(const StateAdapter<void>& state);
+// Event symbols of every symbol scope, in document order.
+EventRange getEvents(const StateAdapter<void>& state);
+
+using Path = std::vector<std::string>;
+
+// The state that path[index...] names below `state`: at each name, the first
+// child state of that name is descended into, with no backtracking. A null
+// view when the path does not resolve from here.
+StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path& path, std::uint64_t index);
+// The same for a junction: the names before the last select child states; the
+// last name is looked up in every junction block of the state reached.
+JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const Path& path,
+                                          std::uint64_t index);
+
+// True when the port node's label is exactly "default".
+bool isDefaultPort(const il::ast::PortHandle& port);
+
+} // namespace TK::ir
+
+namespace TK::il::ast {
+
+// Walks a state's children and yields the state handles among them, as views.
+class VariantVectorIteratorAdaptor
+    : public boost::iterator_facade<VariantVectorIteratorAdaptor, ir::StateAdapter<void>,
+                                    boost::forward_traversal_tag, ir::StateAdapter<void>> {
+public:
+    using Base = std::vector<Child>::const_iterator;
+
+    VariantVectorIteratorAdaptor() = default;
+    VariantVectorIteratorAdaptor(Base position, Base end);
+
+private:
+    friend class boost::iterator_core_access;
+    void increment();
+    void skipToState();
+    bool equal(const VariantVectorIteratorAdaptor& other) const { return position_ == other.position_; }
+    ir::StateAdapter<void> dereference() const;
+
+    Base position_{};
+    Base end_{};
+};
+
+// Walks the symbols of every symbol scope among a state's children, scope after
+// scope; an empty scope handle is created (and contributes nothing) when reached.
+class SymbolIterator
+    : public boost::iterator_facade<SymbolIterator, const SymbolHandle, boost::forward_traversal_tag> {
+public:
+    using Base = std::vector<Child>::const_iterator;
+
+    SymbolIterator() = default;
+    SymbolIterator(Base position, Base end);
+
+private:
+    friend class boost::iterator_core_access;
+    void increment();
+    void settle();
+    bool equal(const SymbolIterator& other) const
+    {
+        return position_ == other.position_ && index_ == other.index_;
+    }
+    const SymbolHandle& dereference() const;
+
+    Base position_{};
+    Base end_{};
+    std::size_t index_ = 0;
+};
+
+} // namespace TK::il::ast
