@@ -10,6 +10,7 @@
 
 namespace {
 
+using namespace TK::il::ast;
 using namespace generator_test;
 using TK::il::generator::generateChartText;
 
@@ -52,12 +53,17 @@ ChartHandle wordsMissing()
 
 ChartHandle ports()
 {
-    return chart(state(StateNode::exclusive, "Top",
-                       {TransitionList{transition(port({"A"}, PortNode::in), in({"B"})),
-                                       transition(out({"A"}), out({"B"})),
-                                       transition(port({"A", "B"}, PortNode::during), port({"", "x"}, PortNode::reentry)),
-                                       transition(port({"J"}, PortNode::junction_out), port({"K"}, PortNode::junction_in)),
-                                       transition(port({}, PortNode::entry), port({"D"}, PortNode::exit))}}));
+    const auto transition = [](PortHandle source, PortHandle destination) {
+        return generator_test::transition(std::move(source), std::move(destination));
+    };
+    TransitionList transitions{
+        transition(port({"A"}, PortNode::in), in({"B"})),
+        transition(out({"A"}), out({"B"})),
+        transition(port({"A", "B"}, PortNode::during), port({"", "x"}, PortNode::reentry)),
+        transition(port({"J"}, PortNode::junction_out), port({"K"}, PortNode::junction_in)),
+        transition(port({}, PortNode::entry), port({"D"}, PortNode::exit)),
+    };
+    return chart(state(StateNode::exclusive, "Top", {transitions}));
 }
 
 ChartHandle labels()
@@ -92,6 +98,11 @@ ChartHandle portLabels()
                         transition(port({"A"}, PortNode::exit, "w"), in({"B"}))}}));
 }
 
+ChartHandle emptyScope()
+{
+    return chart(state(StateNode::parallel, "T", {scope(SymbolScopeNode::outputs)}));
+}
+
 ChartHandle verbatimBytes()
 {
     return chart(state(StateNode::exclusive, "Caf\xc3\xa9",
@@ -121,15 +132,17 @@ TEST_P(ChartGoldenTest, WritesTheGoldenText)
 
 INSTANTIATE_TEST_SUITE_P(
     Charts, ChartGoldenTest,
-    testing::Values(GoldenCase{"worked_example.chart", workedExample}, GoldenCase{"empty_chart.chart", [] { return ChartHandle{}; }},
-                    GoldenCase{"empty_handles.chart", emptyHandles}, GoldenCase{"leaves.chart", leaves},
-                    GoldenCase{"empty_scope.chart",
-                               [] {
-                                   return chart(state(StateNode::parallel, "T", {scope(SymbolScopeNode::outputs)}));
-                               }},
-                    GoldenCase{"words_missing.chart", wordsMissing}, GoldenCase{"ports.chart", ports},
-                    GoldenCase{"labels.chart", labels}, GoldenCase{"values.chart", values},
-                    GoldenCase{"port_labels.chart", portLabels}, GoldenCase{"verbatim_bytes.chart", verbatimBytes}),
+    testing::Values(GoldenCase{"worked_example.chart", workedExample},
+                    GoldenCase{"empty_chart.chart", [] { return ChartHandle{}; }},
+                    GoldenCase{"empty_handles.chart", emptyHandles},
+                    GoldenCase{"leaves.chart", leaves},
+                    GoldenCase{"empty_scope.chart", emptyScope},
+                    GoldenCase{"words_missing.chart", wordsMissing},
+                    GoldenCase{"ports.chart", ports},
+                    GoldenCase{"labels.chart", labels},
+                    GoldenCase{"values.chart", values},
+                    GoldenCase{"port_labels.chart", portLabels},
+                    GoldenCase{"verbatim_bytes.chart", verbatimBytes}),
     [](const testing::TestParamInfo<GoldenCase>& info) {
         const std::string file = info.param.file;
         return file.substr(0, file.find('.'));
@@ -204,7 +217,8 @@ TEST(ChartGeneratorTest, EmptyHandlesAreFilledInDocumentOrder)
 // A port block is never read, so its empty handles stay empty.
 TEST(ChartGeneratorTest, PortBlocksAreNotRead)
 {
-    const auto tree = chart(state(StateNode::exclusive, "Top", {PortList{PortHandle{}}, state(StateNode::atomic, "A")}));
+    const auto tree =
+        chart(state(StateNode::exclusive, "Top", {PortList{PortHandle{}}, state(StateNode::atomic, "A")}));
     ASSERT_EQ(generateChartText(tree), std::string("chart exclusive Top {\natomic A;\n}\n "));
     EXPECT_TRUE(boost::get<PortList>(tree.get().root.get().children[0])[0].empty());
 }

@@ -7,6 +7,7 @@
 
 namespace {
 
+using namespace TK::il::ast;
 using namespace generator_test;
 using TK::il::generator::generateMachineText;
 

@@ -10,7 +10,23 @@
 
 namespace generator_test {
 
-using namespace TK::il::ast;
+using TK::il::ast::ChartHandle;
+using TK::il::ast::Child;
+using TK::il::ast::JunctionHandle;
+using TK::il::ast::JunctionList;
+using TK::il::ast::MachineHandle;
+using TK::il::ast::PortHandle;
+using TK::il::ast::PortNode;
+using TK::il::ast::PropertyHandle;
+using TK::il::ast::PropertyList;
+using TK::il::ast::StateHandle;
+using TK::il::ast::StateNode;
+using TK::il::ast::SymbolHandle;
+using TK::il::ast::SymbolNode;
+using TK::il::ast::SymbolScopeHandle;
+using TK::il::ast::SymbolScopeNode;
+using TK::il::ast::TransitionHandle;
+using TK::il::ast::TransitionList;
 
 inline PropertyHandle property(std::string name, std::string value)
 {
