@@ -6,8 +6,8 @@
 
 #define QX_API __attribute__((visibility("default")))
 
-// An array: its element class, its dimensions and its real data, stored
-// contiguously with the first dimension varying fastest. Opaque to callers.
+// An array: its element class, its dimensions and its real data, one
+// contiguous block of elements. Opaque to callers.
 struct qxArray_tag;
 
 enum qxClassID : int {
