@@ -1,0 +1,131 @@
+#pragma once
+
+#include "parser/value_grammar.hpp"
+
+#include <boost/proto/traits.hpp>
+#include <boost/spirit/home/qi/char/char.hpp>
+#include <boost/spirit/home/qi/char/char_class.hpp>
+#include <boost/spirit/home/qi/copy.hpp>
+#include <boost/spirit/home/qi/nonterminal/error_handler.hpp>
+#include <boost/spirit/home/qi/numeric/bool.hpp>
+#include <boost/spirit/home/qi/numeric/int.hpp>
+#include <boost/spirit/home/qi/numeric/real.hpp>
+#include <boost/spirit/home/qi/numeric/uint.hpp>
+#include <boost/spirit/home/qi/operator/alternative.hpp>
+#include <boost/spirit/home/qi/operator/expect.hpp>
+#include <boost/spirit/home/qi/operator/list.hpp>
+#include <boost/spirit/home/qi/parser.hpp>
+#include <boost/spirit/home/qi/skip_over.hpp>
+#include <boost/spirit/home/qi/string/lit.hpp>
+#include <boost/spirit/home/support/argument.hpp>
+#include <boost/spirit/home/support/info.hpp>
+#include <boost/spirit/home/support/unused.hpp>
+
+#include <utility>
+
+namespace boost::spirit::traits {
+
+// numericValue takes over the value of the typed rule that matched rather
+// than copying a possibly large matrix. Building a fresh variant from it puts
+// it at the later of the two alternatives of its element type, whatever the
+// node held before.
+template <typename T>
+struct transform_attribute<TK::il::ast::ValueNode, TK::il::ast::TypedValue<T>, qi::domain> {
+    using type = TK::il::ast::TypedValue<T>;
+
+    static type pre(TK::il::ast::ValueNode&) { return type(); }
+    static void post(TK::il::ast::ValueNode& node, type& value)
+    {
+        node.value = TK::il::ast::ValueNode::Value(std::move(value));
+    }
+    static void fail(TK::il::ast::ValueNode&) {}
+};
+
+} // namespace boost::spirit::traits
+
+namespace TK::il::parser {
+
+namespace detail {
+
+// A scalar, tried first, or a matrix: rows separated by ";", elements by ",".
+template <typename Element>
+auto scalarOrMatrix(const Element& element)
+{
+    return qi::copy(element | ('[' > ((element % ',') % ';') > ']'));
+}
+
+// A type keyword, which needs nothing after it, then its value.
+template <typename Element>
+auto typedValue(const char* keyword, const Element& element)
+{
+    return qi::copy(qi::lit(keyword) > scalarOrMatrix(element));
+}
+
+// Qi's real parser, but a failure leaves the position after the skipped white
+// space: Qi's own leaves it after an exponent that overflows the type
+// ("1e400"), from where the matrix branch would go on.
+template <typename T>
+struct RealElement : qi::primitive_parser<RealElement<T>> {
+    template <typename Context, typename Iterator>
+    struct attribute {
+        using type = T;
+    };
+
+    template <typename Iterator, typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper, Attribute& attr) const
+    {
+        qi::skip_over(first, last, skipper);
+        Iterator position = first;
+        if (!real.parse(position, last, context, qi::unused, attr))
+            return false;
+        first = position;
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context& context) const
+    {
+        return real.what(context);
+    }
+
+    qi::any_real_parser<T, qi::real_policies<T>> real;
+};
+
+// As an operand of parser expressions.
+template <typename T>
+using RealElementTerminal = typename boost::proto::terminal<RealElement<T>>::type;
+
+} // namespace detail
+
+template <typename Iterator>
+ValueGrammar<Iterator>::ValueGrammar()
+    : ValueGrammar::base_type(numericValue, "unnamed-grammar"), report(ExpectationReport(valueErrorPrefix))
+{
+    using detail::RealElementTerminal;
+    using detail::scalarOrMatrix;
+    using detail::typedValue;
+
+    // Every element is read in its own type: a boolean as 1 or 0, and an
+    // integer outside its type's range fails like a malformed element instead
+    // of wrapping around.
+    booleanValue = typedValue("boolean", qi::bool_parser<std::uint8_t>());
+    singleValue = typedValue("single", RealElementTerminal<float>());
+    doubleValue = typedValue("double", RealElementTerminal<double>());
+    int8Value = typedValue("int8", qi::int_parser<std::int8_t>());
+    int16Value = typedValue("int16", qi::int_parser<std::int16_t>());
+    int32Value = typedValue("int32", qi::int_parser<std::int32_t>());
+    int64Value = typedValue("int64", qi::int_parser<std::int64_t>());
+    uint8Value = typedValue("uint8", qi::uint_parser<std::uint8_t>());
+    uint16Value = typedValue("uint16", qi::uint_parser<std::uint16_t>());
+    uint32Value = typedValue("uint32", qi::uint_parser<std::uint32_t>());
+    uint64Value = typedValue("uint64", qi::uint_parser<std::uint64_t>());
+    untypedValue = scalarOrMatrix(RealElementTerminal<double>());
+
+    numericValue = booleanValue | singleValue | doubleValue | int8Value | int16Value | int32Value | int64Value
+        | uint8Value | uint16Value | uint32Value | uint64Value | untypedValue;
+
+    namespace spirit = boost::spirit;
+    qi::on_error<qi::fail>(numericValue, report(spirit::_1, spirit::_2, spirit::_3, spirit::_4));
+}
+
+} // namespace TK::il::parser
