@@ -1,5 +1,7 @@
 #include "command.hpp"
 
+#include "vktk_il/parse_chart.hpp"
+
 #include <boost/core/demangle.hpp>
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/optional/bad_optional_access.hpp>
@@ -89,6 +91,8 @@ int runReportingErrors(const std::function<int()>& body)
         return report(e, "boost::bad_lexical_cast");
     } catch (const std::out_of_range& e) {
         return report(e, "std::out_of_range");
+    } catch (const TK::il::NestingTooDeep& e) {
+        return report(e, "TK::il::NestingTooDeep");
     } catch (const std::exception& e) {
         std::cerr << "error: " << boost::core::demangle(typeid(e).name()) << ": " << e.what() << '\n';
         return exitRejected;
