@@ -7,6 +7,7 @@
 #include <boost/optional/bad_optional_access.hpp>
 #include <boost/spirit/home/qi/detail/expectation_failure.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -45,24 +46,39 @@ int usageError(const std::string& message)
     return exitUsage;
 }
 
+namespace {
+
+bool cannotRead(const std::string& what)
+{
+    std::cerr << "vktk-il: cannot read " << what << '\n';
+    return false;
+}
+
+} // namespace
+
 bool readInput(const std::string& path, std::string& text)
 {
     if (path == "-") {
         std::ostringstream buffer;
         buffer << std::cin.rdbuf();
+        // std::cin reads through stdio; a read error (standard input is a
+        // directory, say) shows only there.
+        if (std::ferror(stdin))
+            return cannotRead("standard input");
         text = buffer.str();
         return true;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "vktk-il: cannot read " << path << '\n';
-        return false;
+    if (!in)
+        return cannotRead(path);
+    try {
+        // The file buffer throws on a read error (a directory, say).
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return cannotRead(path);
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::cerr << "vktk-il: cannot read " << path << '\n';
-        return false;
-    }
+    if (in.bad())
+        return cannotRead(path);
     return true;
 }
 
