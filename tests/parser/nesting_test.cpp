@@ -5,8 +5,10 @@
 #include "vktk_il/parse_chart.hpp"
 
 #include <boost/spirit/home/qi/parse.hpp>
+#include <boost/variant/get.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {

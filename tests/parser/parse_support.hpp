@@ -5,7 +5,6 @@
 
 #include <boost/optional/optional.hpp>
 #include <boost/variant/apply_visitor.hpp>
-#include <boost/variant/get.hpp>
 #include <boost/variant/static_visitor.hpp>
 
 #include <iostream>
@@ -43,18 +42,6 @@ inline Parsed parse(const std::string& text)
     result.chart = TK::il::parser::parseChartText(text);
     result.errors = capture.text();
     return result;
-}
-
-// The child at `index` of a state's body, as the alternative it must be.
-template <typename T>
-const T& childAs(const TK::il::ast::StateNode& state, std::size_t index)
-{
-    return boost::get<T>(state.children.at(index));
-}
-
-inline const TK::il::ast::StateNode& childState(const TK::il::ast::StateNode& state, std::size_t index)
-{
-    return childAs<TK::il::ast::StateHandle>(state, index).get();
 }
 
 // A compact, complete rendering of a parsed tree with every node id, e.g.
