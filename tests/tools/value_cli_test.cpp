@@ -1,95 +1,20 @@
+#include "tools/tool_runner.hpp"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
-
-// The tool of the same build: <build>/tests/tools_tests -> <build>/tools/vktk-il/vktk-il.
-fs::path toolPath()
+// Runs `vktk-il value args...`.
+tool_runner::Run run(std::vector<std::string> args)
 {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" / "vktk-il" / "vktk-il";
+    args.insert(args.begin(), "value");
+    return tool_runner::runTool(std::move(args));
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs the tool with its output and error streams in files of a scratch folder.
-class ValueCliTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "value_cli_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        scratch_ = pattern;
-        ASSERT_TRUE(fs::exists(toolPath())) << toolPath();
-    }
-
-    void TearDown() override
-    {
-        if (!scratch_.empty())
-            fs::remove_all(scratch_);
-    }
-
-    ToolRun run(std::vector<std::string> args) const
-    {
-        const std::string tool = toolPath().string();
-        const std::string outPath = (scratch_ / "out").string();
-        const std::string errPath = (scratch_ / "err").string();
-        args.insert(args.begin(), {tool, "value"});
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-
-        ToolRun result;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << tool;
-            return result;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = slurp(outPath);
-        result.err = slurp(errPath);
-        return result;
-    }
-
-private:
-    fs::path scratch_;
-};
-
-TEST_F(ValueCliTest, PrintsTheArray)
+TEST(ValueCliTest, PrintsTheArray)
 {
     struct Case {
         std::vector<std::string> args;
@@ -115,7 +40,7 @@ TEST_F(ValueCliTest, PrintsTheArray)
     }
 }
 
-TEST_F(ValueCliTest, NoArrayPrintsNullAfterTheDiagnostic)
+TEST(ValueCliTest, NoArrayPrintsNullAfterTheDiagnostic)
 {
     struct Case {
         std::vector<std::string> args;
@@ -136,7 +61,7 @@ TEST_F(ValueCliTest, NoArrayPrintsNullAfterTheDiagnostic)
     }
 }
 
-TEST_F(ValueCliTest, WrongArgumentsAreUsageErrors)
+TEST(ValueCliTest, WrongArgumentsAreUsageErrors)
 {
     const std::vector<std::vector<std::string>> cases = {{}, {"--as-double"}, {"5", "6"}, {"5", "--as-double"}};
     for (const auto& args : cases) {

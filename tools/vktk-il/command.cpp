@@ -1,10 +1,13 @@
 #include "command.hpp"
 
+#include "vktk_il/parse_chart.hpp"
+
 #include <boost/core/demangle.hpp>
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/optional/bad_optional_access.hpp>
 #include <boost/spirit/home/qi/detail/expectation_failure.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -43,24 +46,39 @@ int usageError(const std::string& message)
     return exitUsage;
 }
 
+namespace {
+
+bool cannotRead(const std::string& what)
+{
+    std::cerr << "vktk-il: cannot read " << what << '\n';
+    return false;
+}
+
+} // namespace
+
 bool readInput(const std::string& path, std::string& text)
 {
     if (path == "-") {
         std::ostringstream buffer;
         buffer << std::cin.rdbuf();
+        // std::cin reads through stdio; a read error (standard input is a
+        // directory, say) shows only there.
+        if (std::ferror(stdin))
+            return cannotRead("standard input");
         text = buffer.str();
         return true;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "vktk-il: cannot read " << path << '\n';
-        return false;
+    if (!in)
+        return cannotRead(path);
+    try {
+        // The file buffer throws on a read error (a directory, say).
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return cannotRead(path);
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::cerr << "vktk-il: cannot read " << path << '\n';
-        return false;
-    }
+    if (in.bad())
+        return cannotRead(path);
     return true;
 }
 
@@ -89,6 +107,8 @@ int runReportingErrors(const std::function<int()>& body)
         return report(e, "boost::bad_lexical_cast");
     } catch (const std::out_of_range& e) {
         return report(e, "std::out_of_range");
+    } catch (const TK::il::NestingTooDeep& e) {
+        return report(e, "TK::il::NestingTooDeep");
     } catch (const std::exception& e) {
         std::cerr << "error: " << boost::core::demangle(typeid(e).name()) << ": " << e.what() << '\n';
         return exitRejected;

@@ -1,0 +1,212 @@
+#pragma once
+
+// The grammar of the chart text. Only the parser's own sources include this;
+// the rules are defined in chart_grammar_def.hpp and instantiated once, in
+// chart_grammar.cpp, for TextIterator.
+
+#include "ast/keywords.hpp"
+#include "ast/nodes.hpp"
+#include "parser/diagnostics.hpp"
+#include "parser/skipper.hpp"
+#include "vktk_il/parse_chart.hpp"
+
+#include <boost/fusion/include/at_c.hpp>
+#include <boost/phoenix/function/function.hpp>
+#include <boost/spirit/home/qi/nonterminal/grammar.hpp>
+#include <boost/spirit/home/qi/nonterminal/rule.hpp>
+#include <boost/spirit/home/qi/parser.hpp>
+#include <boost/spirit/home/qi/skip_over.hpp>
+#include <boost/spirit/home/support/info.hpp>
+#include <boost/spirit/home/support/nonterminal/locals.hpp>
+#include <boost/spirit/home/support/unused.hpp>
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace TK::il::parser {
+
+// Line and column (from 1, columns in bytes) of `where` in the text that
+// begins at `origin`. CR LF, CR and LF each end a line.
+template <typename Iterator>
+std::pair<std::size_t, std::size_t> lineAndColumn(Iterator origin, Iterator where)
+{
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (Iterator it = origin; it != where; ++it) {
+        if (*it == '\n' || (*it == '\r' && (std::next(it) == where || *std::next(it) != '\n'))) {
+            ++line;
+            column = 1;
+        } else if (*it != '\r') {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// How deep the state rule has recursed: the number of states being parsed
+// whose names have matched.
+template <typename Iterator>
+struct StateNesting {
+    std::size_t depth = 0;
+    // Where the text begins, for the position a NestingTooDeep reports.
+    Iterator origin{};
+    bool hasOrigin = false;
+};
+
+// A local of each invocation of the state rule. Qi destroys it whenever the
+// invocation ends (success, failure or an exception passing through), which
+// brings the depth back down if this state had counted.
+template <typename Iterator>
+class NestingFrame {
+public:
+    NestingFrame() = default;
+    NestingFrame(const NestingFrame&) = delete;
+    NestingFrame& operator=(const NestingFrame&) = delete;
+    ~NestingFrame()
+    {
+        if (counted_)
+            --nesting_->depth;
+    }
+
+    void enter(StateNesting<Iterator>& nesting, Iterator entry)
+    {
+        nesting_ = &nesting;
+        entry_ = entry;
+        if (!nesting.hasOrigin) {
+            nesting.origin = entry;
+            nesting.hasOrigin = true;
+        }
+    }
+
+    // The state's name has matched: it is one level deeper.
+    template <typename Skipper>
+    void count(Iterator last, const Skipper& skipper)
+    {
+        counted_ = true;
+        if (++nesting_->depth <= maxStateNesting)
+            return;
+        // The state begins at its first token; skipping again from where the
+        // rule was entered finds it (that stretch has been skipped once already).
+        Iterator begin = entry_;
+        boost::spirit::qi::skip_over(begin, last, skipper);
+        const auto [line, column] = lineAndColumn(nesting_->origin, begin);
+        throw NestingTooDeep(line, column);
+    }
+
+private:
+    StateNesting<Iterator>* nesting_ = nullptr;
+    Iterator entry_{};
+    bool counted_ = false;
+};
+
+// Zero-width parsers that drive the NestingFrame of the state rule they stand
+// in: StateEntry first of all, StateNamed right after the name. Neither skips
+// nor fails.
+template <typename Iterator>
+struct StateEntry : boost::spirit::qi::primitive_parser<StateEntry<Iterator>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = boost::spirit::unused_type;
+    };
+
+    explicit StateEntry(StateNesting<Iterator>& nesting) : nesting(&nesting) {}
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator&, Context& context, const Skipper&, Attribute&) const
+    {
+        boost::fusion::at_c<0>(context.locals).enter(*nesting, first);
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("state-entry");
+    }
+
+    StateNesting<Iterator>* nesting;
+};
+
+template <typename Iterator>
+struct StateNamed : boost::spirit::qi::primitive_parser<StateNamed<Iterator>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = boost::spirit::unused_type;
+    };
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator&, const Iterator& last, Context& context, const Skipper& skipper, Attribute&) const
+    {
+        boost::fusion::at_c<0>(context.locals).count(last, skipper);
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("state-named");
+    }
+};
+
+// The chart text's syntax. Its `start` rule parses one chart into the handle
+// given as attribute and reports a failed expectation on standard error. The
+// rules refer to each other and to the tables by reference, so a grammar is
+// neither copied nor moved once built. The machine grammar holds one and calls
+// `start` once per chart.
+template <typename Iterator>
+class ChartGrammar : public boost::spirit::qi::grammar<Iterator, ast::ChartHandle(), SkipperRule<Iterator>> {
+public:
+    using Skipper = SkipperRule<Iterator>;
+    template <typename Signature>
+    using Rule = boost::spirit::qi::rule<Iterator, Signature, Skipper>;
+    template <typename Signature>
+    using Lexeme = boost::spirit::qi::rule<Iterator, Signature>;
+
+    ChartGrammar();
+    ChartGrammar(const ChartGrammar&) = delete;
+    ChartGrammar& operator=(const ChartGrammar&) = delete;
+
+    // Where the text begins. NestingTooDeep counts its line and column from
+    // here; without it they count from where the first state began.
+    void setTextBegin(Iterator first)
+    {
+        nesting_.origin = first;
+        nesting_.hasOrigin = true;
+    }
+
+    Rule<ast::ChartHandle()> start;
+    boost::spirit::qi::rule<Iterator, ast::StateHandle(), boost::spirit::locals<NestingFrame<Iterator>>, Skipper>
+        state;
+    Rule<std::vector<ast::Child>()> children;
+    Rule<ast::SymbolScopeHandle()> symbolScope;
+    Rule<ast::SymbolHandle()> symbol;
+    Rule<ast::PropertyList()> properties;
+    Rule<ast::PropertyHandle()> property;
+    Rule<ast::JunctionList()> junctions;
+    Rule<ast::JunctionHandle()> junction;
+    Rule<ast::TransitionList()> transitions;
+    Rule<ast::TransitionHandle()> transition;
+    Rule<ast::PortHandle()> sourcePort;
+    Rule<ast::PortHandle()> destinationPort;
+    Lexeme<std::vector<std::string>()> qualifiedName;
+    Lexeme<std::string()> identifier;
+    Lexeme<std::string()> label;
+    Lexeme<std::string()> value;
+
+    ast::ScopeTable scopeKeywords;
+    ast::SymbolKindTable symbolKinds;
+    ast::StateTypeTable stateTypes;
+    ast::PortKindTable inPortKinds;
+    ast::PortKindTable outPortKinds;
+
+private:
+    StateNesting<Iterator> nesting_;
+    boost::phoenix::function<ExpectationReport> report_;
+};
+
+extern template class ChartGrammar<TextIterator>;
+
+} // namespace TK::il::parser
