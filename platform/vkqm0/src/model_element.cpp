@@ -1,0 +1,220 @@
+#include "model_impl.hpp"
+
+#include <qm/zero/collections.hpp>
+#include <qm/zero/report_exception.hpp>
+#include <qm0/messages.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace qm::zero {
+
+// Handles
+
+ModelElement::ModelElement(Impl* impl) noexcept : impl_(impl)
+{
+    if (impl_ != nullptr)
+        impl_->addRef();
+}
+
+ModelElement::ModelElement(const ModelElement& other) noexcept : ModelElement(other.impl_) {}
+
+ModelElement::ModelElement(ModelElement&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
+
+ModelElement& ModelElement::operator=(const ModelElement& other) noexcept
+{
+    ModelElement copy(other);
+    std::swap(impl_, copy.impl_);
+    return *this;
+}
+
+ModelElement& ModelElement::operator=(ModelElement&& other) noexcept
+{
+    ModelElement taken(std::move(other));
+    std::swap(impl_, taken.impl_);
+    return *this;
+}
+
+ModelElement::~ModelElement()
+{
+    if (impl_ != nullptr)
+        impl_->removeRef();
+}
+
+Model ModelElement::getModel() const noexcept
+{
+    return impl_ == nullptr ? Model() : impl_->getModel();
+}
+
+const ClassInfo& ModelElement::classInfo()
+{
+    static const ClassInfo info{"ModelElement", nullptr};
+    return info;
+}
+
+// Builders
+
+ModelElement::Builder::Builder(const Model& model) : model_(model)
+{
+    if (!model_)
+        throw std::invalid_argument("qm::zero: a builder needs a model");
+}
+
+ModelElement::Builder::~Builder() = default;
+
+ModelElement ModelElement::Builder::getCreatedElement() const noexcept
+{
+    return created_ && created_.getImpl()->isAttached() ? created_ : ModelElement();
+}
+
+void ModelElement::Builder::markSet(int bit, bool set) noexcept
+{
+    const auto mask = std::uint64_t{1} << bit;
+    set_ = set ? (set_ | mask) : (set_ & ~mask);
+}
+
+void ModelElement::Builder::checkChild(const Builder* child, const ClassInfo& required) const
+{
+    if (child == nullptr)
+        return;
+    if (child->model_ != model_)
+        reportException(qm0::messages::CannotCreateCrossModelAssociation());
+    if (!child->getClassInfo().isA(required)) {
+        throw std::invalid_argument(std::string("qm::zero: a builder of ") + child->getClassInfo().name +
+                                    " cannot fill a field of " + required.name);
+    }
+}
+
+// Elements
+
+ModelElement::Impl::Impl(const Builder& builder) : set_(builder.set_) {}
+
+ModelElement::Impl::~Impl() = default;
+
+void ModelElement::Impl::removeRef() const noexcept
+{
+    if (--refs_ == 0)
+        delete this;
+}
+
+Model ModelElement::Impl::getModel() const noexcept
+{
+    return Model(model_);
+}
+
+ModelElement ModelElement::Impl::getOwner() const noexcept
+{
+    return ModelElement(owner_);
+}
+
+void ModelElement::Impl::markSet(int bit, bool set) noexcept
+{
+    const auto mask = std::uint64_t{1} << bit;
+    set_ = set ? (set_ | mask) : (set_ & ~mask);
+}
+
+ModelElement ModelElement::Impl::self() const noexcept
+{
+    return ModelElement(const_cast<Impl*>(this));
+}
+
+ModelElement ModelElement::Impl::createChild(Builder& child)
+{
+    ModelElement element = createElement(child, boost::uuids::nil_uuid());
+    element.impl_->owner_ = this;
+    element.impl_->cascadeFrom(child);
+    return element;
+}
+
+void ModelElement::Impl::checkAssociation(const ModelElement& target) const
+{
+    if (target && !target.impl_->isInModelOf(*this))
+        reportException(qm0::messages::CannotCreateCrossModelAssociation());
+}
+
+void ModelElement::Impl::adopt(const ModelElement& child) noexcept
+{
+    if (child)
+        child.impl_->owner_ = this;
+}
+
+void ModelElement::Impl::release(const ModelElement& child) noexcept
+{
+    if (child && child.impl_->owner_ == this)
+        child.impl_->owner_ = nullptr;
+}
+
+void ModelElement::Impl::forgetOwned(ModelElement& child, const ReferenceFilter& drop) noexcept
+{
+    if (child && drop(*child.impl_)) {
+        release(child);
+        child = ModelElement();
+    }
+}
+
+void ModelElement::Impl::forgetOwned(ReferenceCollectionBase& children, const ReferenceFilter& drop)
+{
+    children.removeIf([&](const ModelElement& child) {
+        if (!drop(*child.impl_))
+            return false;
+        release(child);
+        return true;
+    });
+}
+
+void ModelElement::Impl::forgetLink(ModelElement& target, const ReferenceFilter& drop) noexcept
+{
+    if (target && drop(*target.impl_))
+        target = ModelElement();
+}
+
+void ModelElement::Impl::cascadeFrom(Builder&) {}
+
+void ModelElement::Impl::forgetReferences(const ReferenceFilter&) {}
+
+// Creation
+
+ModelElement createElement(const ModelElement::Builder& builder, const boost::uuids::uuid& id)
+{
+    if (builder.getCreatedElement())
+        throw std::logic_error(std::string("qm::zero: the element of this ") + builder.getClassInfo().name +
+                               " builder has been created already");
+    ModelElement element(builder.newElement());
+    element.getImpl()->uuid_ = id;
+    builder.model_.getImpl()->add(*element.getImpl());
+    builder.created_ = element;
+    return element;
+}
+
+ModelElement createWithinCreation(ModelElement::Builder& builder, const boost::uuids::uuid& id)
+{
+    if (ModelElement existing = builder.getCreatedElement())
+        return existing;
+    ModelElement element = createElement(builder, id);
+    element.getImpl()->cascadeFrom(builder);
+    return element;
+}
+
+ModelElement::Builder::Orchestrator::Orchestrator(Builder& root) : root_(root), transaction_(root.getModel()) {}
+
+ModelElement::Builder::Orchestrator::~Orchestrator() = default;
+
+void ModelElement::Builder::Orchestrator::notifyCreated(const ModelElement& element)
+{
+    if (!element || element != root_.getCreatedElement())
+        throw std::logic_error("qm::zero: notifyCreated expects the element made from the root builder");
+    element_ = element;
+}
+
+void ModelElement::Builder::Orchestrator::cascadeCreation()
+{
+    if (!element_)
+        throw std::logic_error("qm::zero: cascadeCreation before notifyCreated");
+    if (cascaded_)
+        throw std::logic_error("qm::zero: cascadeCreation runs once per creation");
+    cascaded_ = true;
+    element_.getImpl()->cascadeFrom(root_);
+}
+
+} // namespace qm::zero

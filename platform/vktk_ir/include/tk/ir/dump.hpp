@@ -1,0 +1,51 @@
+#pragma once
+
+// The JSON dump of created IR elements.
+//
+// Every element is an object with "class" (its IR class) and "ref", then one
+// key per field its builder set, in declaration order (bases first), keyed by
+// the setter's name without doSet/doAdd and with its first letter
+// lower-cased; child builders' elements nest at their field. Then come the
+// links set after the creation, as refs ("entryPort", "srcPort",
+// "uniqueInitParam", ...), "chartLink" for every Object, "outTransitions" for
+// every out port, "objectMap" for the chart.
+//
+// Refs: a port by its place ("#4.in[0]", "#4.during", "#9.out"), a variable
+// as "SYMBOL.variable", the context's box and chart as "box" and "chart", any
+// other object with a zkId as "#N", an element without either as
+// "OWNER.field[i]", and an ownerless one by its class ("context").
+//
+// Values: texts in UTF-8, non-finite doubles as "inf", "-inf", "nan",
+// enumerations as numbers, numeric arrays through the array printer.
+
+#include <qm/zero/model.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace TK::ir {
+
+using Json = nlohmann::ordered_json;
+
+// Prints a numeric array, given as the raw pointer the IR holds (never null).
+// The default printer gives {"array": true}; the numeric-array library's
+// printer is installed where that library is linked in.
+using ArrayPrinter = std::function<Json(const void* array)>;
+
+// Installs a printer (an empty one restores the default); returns the old one.
+ArrayPrinter setArrayPrinter(ArrayPrinter printer);
+
+// {"class", "rows", "columns", "data"} of an array whose elements, of the
+// numeric-array class classId (6 double, 7 single, 8 int8, 9 uint8, 10 int16,
+// 11 uint16, 12 int32, 13 uint32, 14 int64, 15 uint64), lie at data in
+// storage order. An unknown class gives its number as "class" and no "data".
+Json numericArrayJson(int classId, std::uint64_t rows, std::uint64_t columns, const void* data);
+
+// The element and everything it owns.
+Json toJson(const qm::zero::ModelElement& root);
+std::string toJsonText(const qm::zero::ModelElement& root, int indent = 2);
+
+} // namespace TK::ir

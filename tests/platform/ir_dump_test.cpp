@@ -1,0 +1,195 @@
+#include "ir_support.hpp"
+
+#include <tk/ir/dump.hpp>
+
+#include <boost/uuid/nil_generator.hpp>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace ir_test {
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DumpTest : public IrTest {
+protected:
+    // A chart as the library builds one: a top state holding a data symbol
+    // with its variable, an event, a child state, a junction and two
+    // transitions, then the links that the passes give after the creation.
+    Context buildContext()
+    {
+        auto top = make<ExclusiveState::Builder>();
+        top->doSetZkid(0);
+        top->doSetNumber(0);
+        top->doSetName(u"top");
+        top->doSetActionLanguage(ActionLanguage(1));
+        top->doSetHasDbObject(true);
+        top->doSetDescription(u"caf\u00E9");
+        top->addInPorts(make<ContainerInPort::Builder>());
+        top->addOutPorts(make<ContainerOutPort::Builder>());
+        top->addExitPorts(make<ContainerExitPort::Builder>());
+        top->addEntryPorts(make<ContainerEntryPort::Builder>());
+        top->setDuringPort(make<ContainerDuringPort::Builder>());
+        top->setReentryPort(make<ContainerReentryPort::Builder>());
+
+        auto variable = make<Variable::Builder>();
+        variable->doSetRangeMinimumAsDefined(&minimum);
+        variable->doSetRangeMaximumAsDefined(nullptr);
+        variable->doSetInitialValueText(u"1.5");
+        variable->doSetDataType(DataType(10));
+        DataBounds bounds;
+        bounds.setMin(-std::numeric_limits<double>::infinity());
+        bounds.setMax(std::numeric_limits<double>::infinity());
+        variable->doSetUserDefinedBounds(bounds);
+        variable->doSetIsFixedPointType(true);
+        variable->doSetInitValueFixptProps(FixPtProps{true, 16, 0.5, 1.0, -3, 0, false});
+        auto data = make<Data::Builder>();
+        data->doSetZkid(4);
+        data->doSetName(u"d");
+        data->doSetVariable(std::move(variable));
+        data->doSetScope(DataScope(1));
+        data->doSetHasDbObject(true);
+        top->addSymbols(std::move(data));
+        auto event = make<Event::Builder>();
+        event->doSetZkid(5);
+        event->doSetName(u"go");
+        event->doSetScope(EventScope(2));
+        event->doSetEnumString(u"event_go");
+        event->doSetTrigger(EventTrigger(2));
+        top->addSymbols(std::move(event));
+
+        auto child = makeContainer<AtomicSubchart::Builder>(3);
+        child->doSetName(u"A");
+        child->doSetExecutionOrder(0);
+        top->addContainers(std::move(child));
+        auto junction = makeJunction(6);
+        junction->doSetHistory(false);
+        top->addJunctions(std::move(junction));
+        auto transition = makeTransition(7, 1);
+        transition->doSetLabel(u"[c]");
+        transition->doSetHasCondition(true);
+        transition->doSetConditionString(u"c");
+        top->addTransitions(std::move(transition));
+        top->addTransitions(makeTransition(9));
+
+        auto chart = make<Chart::Builder>();
+        chart->doSetIsKroBased(true);
+        chart->doSetCoder(nullptr);
+        chart->doSetZkIdHighWaterMark(42);
+        chart->doSetTopVirtualState(std::move(top));
+        chart->doSetTimeResolution(0.001);
+        auto builder = make<Context::Builder>();
+        builder->doSetTopVirtualBox(make<Box::Builder>());
+        builder->doSetDiagSettings(DiagnosticSettings{});
+        builder->doSetIsInLibrary(false);
+        builder->doSetChart(std::move(chart));
+        const Context context = qm::zero::create<Context>(*builder);
+
+        const Chart created = context->getChart();
+        const State state = created->getTopVirtualState();
+        auto& map = created->getObjectMapMutable();
+        state->setChart(created);
+        map.insert(state, qm::zero::ReportCollision);
+        const Container a = state->getContainers()[0];
+        for (const Object& object : {Object(a), Object(state->getJunctions()[0]), Object(state->getSymbols()[0]),
+                                    Object(state->getTransitions()[0])}) {
+            object->setChart(created);
+            map.insert(object, qm::zero::ReportCollision);
+        }
+        a->getDefaultInPort()->setEntryPort(a->getDefaultEntryPort());
+        a->getDefaultOutPort()->setExitPort(a->getDefaultExitPort());
+        const Variable v = Symbol(state->getSymbols()[0])->getVariable();
+        v->setUniqueInitParam(v);
+
+        auto named = make<ContainerInPort::Builder>();
+        named->doSetZkid(8);
+        named->doSetLabel(u"q");
+        named->doSetHasDbObject(true);
+        const ContainerInPort q = named->createContainerInPort(false, boost::uuids::nil_uuid());
+        q->setParent(a);
+        q->setChart(created);
+
+        const Junction j(state->getJunctions()[0]);
+        const Transition t7 = state->getTransitions()[0];
+        const Transition t9 = state->getTransitions()[1];
+        t7->setDstPort(q);
+        t7->setSrcPort(j->getOutPort());
+        t9->setDstPort(InPort());
+        t9->setSrcPort(state->getDefaultEntryPort());
+        return context;
+    }
+
+    double minimum = 0.0;
+};
+
+TEST_F(DumpTest, ContextMatchesTheExpectedJson)
+{
+    const std::string expected = readFile(VKTK_IL_TEST_DATA "/platform/ir_dump_context.json");
+    const std::string actual = toJsonText(buildContext()) + "\n";
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(DumpTest, ValuesAndRefsOfTheirOwnKinds)
+{
+    auto chart = make<Chart::Builder>();
+    chart->doSetTimeResolution(std::numeric_limits<double>::quiet_NaN());
+    auto top = make<Box::Builder>();
+    top->doSetName(std::u16string(u"\U0001F600") + char16_t(0xD800) + u"!");
+    top->doSetExecutionOrder(4);
+    top->doAddJunctions(make<Junction::Builder>()); // no zkId: named by its place
+    chart->doSetTopVirtualState(make<ParallelState::Builder>());
+    const Chart created = qm::zero::create<Chart>(*chart);
+    const Json chartJson = toJson(created);
+    EXPECT_EQ(chartJson["ref"], "chart");
+    EXPECT_EQ(chartJson["timeResolution"], "nan");
+    EXPECT_EQ(chartJson["topVirtualState"]["ref"], "chart.topVirtualState");
+    EXPECT_EQ(chartJson["objectMap"], Json::object());
+    EXPECT_FALSE(chartJson.contains("coder"));
+
+    const Box box = qm::zero::create<Box>(*top);
+    const Json boxJson = toJson(box);
+    EXPECT_EQ(boxJson["ref"], "box");
+    EXPECT_EQ(boxJson["name"], "\xF0\x9F\x98\x80\xEF\xBF\xBD!");
+    EXPECT_EQ(boxJson["executionOrder"], 4);
+    EXPECT_EQ(boxJson["junctions"][0]["ref"], "box.junctions[0]");
+    EXPECT_EQ(boxJson["chartLink"], false);
+    EXPECT_FALSE(boxJson.contains("inPorts"));
+}
+
+TEST_F(DumpTest, ArraysGoThroughTheInstalledPrinter)
+{
+    std::int8_t bytes[] = {-1, 2, 3, 4, 5, 6};
+    auto variable = make<Variable::Builder>();
+    variable->doSetInitialValueAsDouble(bytes);
+    variable->doSetInitialValueAsDefined(nullptr);
+    const Variable created = qm::zero::create<Variable>(*variable);
+    EXPECT_EQ(toJson(created)["initialValueAsDouble"], (Json{{"array", true}}));
+    EXPECT_EQ(toJson(created)["initialValueAsDefined"], Json());
+
+    const ArrayPrinter previous = setArrayPrinter([](const void* array) {
+        return numericArrayJson(8, 2, 3, array);
+    });
+    EXPECT_EQ(toJson(created)["initialValueAsDouble"].dump(),
+              R"({"class":"int8","rows":2,"columns":3,"data":[-1,2,3,4,5,6]})");
+    setArrayPrinter(previous);
+    EXPECT_EQ(toJson(created)["initialValueAsDouble"], (Json{{"array", true}}));
+
+    const double values[] = {1.5, -std::numeric_limits<double>::infinity()};
+    EXPECT_EQ(numericArrayJson(6, 1, 2, values).dump(), R"({"class":"double","rows":1,"columns":2,"data":[1.5,"-inf"]})");
+    const std::uint64_t big[] = {18446744073709551615ULL};
+    EXPECT_EQ(numericArrayJson(15, 1, 1, big)["data"][0], 18446744073709551615ULL);
+    EXPECT_EQ(numericArrayJson(99, 0, 0, nullptr).dump(), R"({"class":99,"rows":0,"columns":0})");
+}
+
+} // namespace
+} // namespace ir_test
