@@ -1,5 +1,6 @@
 #include "ir_support.hpp"
 
+#include <qx/array.hpp>
 #include <tk/ir/dump.hpp>
 
 #include <boost/uuid/nil_generator.hpp>
@@ -43,7 +44,7 @@ protected:
         top->setReentryPort(make<ContainerReentryPort::Builder>());
 
         auto variable = make<Variable::Builder>();
-        variable->doSetRangeMinimumAsDefined(&minimum);
+        variable->doSetRangeMinimumAsDefined(minimum.get());
         variable->doSetRangeMaximumAsDefined(nullptr);
         variable->doSetInitialValueText(u"1.5");
         variable->doSetDataType(DataType(10));
@@ -129,7 +130,10 @@ protected:
         return context;
     }
 
-    double minimum = 0.0;
+    // A 1 by 1 double array holding 0.
+    static constexpr std::uint64_t oneByOne[] = {1, 1};
+    std::unique_ptr<qxArray_tag, matrix::detail::qxDestroy_deleter> minimum =
+        matrix::detail::do_create_numeric(oneByOne, qxDOUBLE_CLASS, qxREAL);
 };
 
 TEST_F(DumpTest, ContextMatchesTheExpectedJson)
@@ -166,26 +170,23 @@ TEST_F(DumpTest, ValuesAndRefsOfTheirOwnKinds)
     EXPECT_FALSE(boxJson.contains("inPorts"));
 }
 
-TEST_F(DumpTest, ArraysGoThroughTheInstalledPrinter)
+TEST_F(DumpTest, NumericArraysShowTheirClassShapeAndData)
 {
-    std::int8_t bytes[] = {-1, 2, 3, 4, 5, 6};
+    const std::uint64_t shape[] = {2, 3};
+    auto array = matrix::detail::do_create_numeric(shape, qxINT8_CLASS, qxREAL);
+    auto* bytes = static_cast<std::int8_t*>(qxGetData(array.get()));
+    for (int i = 0; i < 6; ++i)
+        bytes[i] = static_cast<std::int8_t>(i == 0 ? -1 : i + 1);
     auto variable = make<Variable::Builder>();
-    variable->doSetInitialValueAsDouble(bytes);
+    variable->doSetInitialValueAsDouble(array.get());
     variable->doSetInitialValueAsDefined(nullptr);
     const Variable created = qm::zero::create<Variable>(*variable);
-    EXPECT_EQ(toJson(created)["initialValueAsDouble"], (Json{{"array", true}}));
+    EXPECT_EQ(toJson(created)["initialValueAsDouble"].dump(),
+              R"({"class":8,"rows":2,"columns":3,"data":[-1,2,3,4,5,6]})");
     EXPECT_EQ(toJson(created)["initialValueAsDefined"], Json());
 
-    const ArrayPrinter previous = setArrayPrinter([](const void* array) {
-        return numericArrayJson(8, 2, 3, array);
-    });
-    EXPECT_EQ(toJson(created)["initialValueAsDouble"].dump(),
-              R"({"class":"int8","rows":2,"columns":3,"data":[-1,2,3,4,5,6]})");
-    setArrayPrinter(previous);
-    EXPECT_EQ(toJson(created)["initialValueAsDouble"], (Json{{"array", true}}));
-
     const double values[] = {1.5, -std::numeric_limits<double>::infinity()};
-    EXPECT_EQ(numericArrayJson(6, 1, 2, values).dump(), R"({"class":"double","rows":1,"columns":2,"data":[1.5,"-inf"]})");
+    EXPECT_EQ(numericArrayJson(6, 1, 2, values).dump(), R"({"class":6,"rows":1,"columns":2,"data":[1.5,"-inf"]})");
     const std::uint64_t big[] = {18446744073709551615ULL};
     EXPECT_EQ(numericArrayJson(15, 1, 1, big)["data"][0], 18446744073709551615ULL);
     EXPECT_EQ(numericArrayJson(99, 0, 0, nullptr).dump(), R"({"class":99,"rows":0,"columns":0})");

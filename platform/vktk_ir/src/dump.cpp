@@ -1,5 +1,7 @@
 #include "field_visitor.hpp"
 
+#include <qx/array.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -8,12 +10,6 @@
 namespace TK::ir {
 
 namespace {
-
-ArrayPrinter& arrayPrinter()
-{
-    static ArrayPrinter printer;
-    return printer;
-}
 
 Json number(double value)
 {
@@ -241,9 +237,14 @@ Json toJsonValue(void* array)
 {
     if (array == nullptr)
         return nullptr;
-    if (const ArrayPrinter& printer = arrayPrinter())
-        return printer(array);
-    return Json{{"array", true}};
+    const auto* numeric = static_cast<const qxArray_tag*>(array);
+    const std::size_t dimensions = qxGetNumberOfDimensions(numeric);
+    const std::uint64_t* extents = qxGetDimensions(numeric);
+    const std::uint64_t rows = dimensions > 0 ? extents[0] : 0;
+    std::uint64_t columns = dimensions > 0 ? 1 : 0;
+    for (std::size_t i = 1; i < dimensions; ++i)
+        columns *= extents[i];
+    return numericArrayJson(qxGetClassID(numeric), rows, columns, qxGetData(numeric));
 }
 
 Json toJsonValue(TK::cdr::ChartCoder* coder)
@@ -279,31 +280,23 @@ Json toJsonValue(const DiagnosticSettings& settings)
 
 } // namespace detail
 
-ArrayPrinter setArrayPrinter(ArrayPrinter printer)
-{
-    return std::exchange(arrayPrinter(), std::move(printer));
-}
 
 Json numericArrayJson(int classId, std::uint64_t rows, std::uint64_t columns, const void* data)
 {
-    struct Class {
-        const char* name;
-        Json (*elements)(const void*, std::uint64_t);
-    };
-    static const std::unordered_map<int, Class> classes = {
-        {6, {"double", &elements<double>}},         {7, {"single", &elements<float>}},
-        {8, {"int8", &elements<std::int8_t>}},      {9, {"uint8", &elements<std::uint8_t>}},
-        {10, {"int16", &elements<std::int16_t>}},   {11, {"uint16", &elements<std::uint16_t>}},
-        {12, {"int32", &elements<std::int32_t>}},   {13, {"uint32", &elements<std::uint32_t>}},
-        {14, {"int64", &elements<std::int64_t>}},   {15, {"uint64", &elements<std::uint64_t>}},
+    using Elements = Json (*)(const void*, std::uint64_t);
+    static const std::unordered_map<int, Elements> classes = {
+        {6, &elements<double>},         {7, &elements<float>},         {8, &elements<std::int8_t>},
+        {9, &elements<std::uint8_t>},   {10, &elements<std::int16_t>}, {11, &elements<std::uint16_t>},
+        {12, &elements<std::int32_t>},  {13, &elements<std::uint32_t>}, {14, &elements<std::int64_t>},
+        {15, &elements<std::uint64_t>},
     };
     const auto it = classes.find(classId);
     Json out = Json::object();
-    out["class"] = it != classes.end() ? Json(it->second.name) : Json(classId);
+    out["class"] = classId;
     out["rows"] = rows;
     out["columns"] = columns;
     if (it != classes.end())
-        out["data"] = data == nullptr ? Json::array() : it->second.elements(data, rows * columns);
+        out["data"] = data == nullptr ? Json::array() : it->second(data, rows * columns);
     return out;
 }
 

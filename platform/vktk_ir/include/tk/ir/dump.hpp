@@ -16,27 +16,19 @@
 // "OWNER.field[i]", and an ownerless one by its class ("context").
 //
 // Values: texts in UTF-8, non-finite doubles as "inf", "-inf", "nan",
-// enumerations as numbers, numeric arrays through the array printer.
+// enumerations as numbers, numeric arrays (read through the numeric-array
+// library) as {"class", "rows", "columns", "data"}.
 
 #include <qm/zero/model.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace TK::ir {
 
 using Json = nlohmann::ordered_json;
-
-// Prints a numeric array, given as the raw pointer the IR holds (never null).
-// The default printer gives {"array": true}; the numeric-array library's
-// printer is installed where that library is linked in.
-using ArrayPrinter = std::function<Json(const void* array)>;
-
-// Installs a printer (an empty one restores the default); returns the old one.
-ArrayPrinter setArrayPrinter(ArrayPrinter printer);
 
 // {"class", "rows", "columns", "data"} of an array whose elements, of the
 // numeric-array class classId (6 double, 7 single, 8 int8, 9 uint8, 10 int16,
