@@ -1,31 +1,31 @@
 #pragma once
 
+// The library's one entry point.
+
+#include "vktk_il/errors.hpp"
 #include "vktk_il/export.hpp"
 
-#include <cstddef>
-#include <stdexcept>
+#include <qm/zero/model.hpp>
+#include <tk/ir/ir.hpp>
+
+#include <string>
 
 namespace TK::il {
 
-// The deepest nesting of states a chart text may hold, the root state counting
-// as one. The reader recurses once per nested state; the limit keeps a hostile
-// text from exhausting the stack.
-inline constexpr std::size_t maxStateNesting = 256;
-
-// Thrown by the chart and machine readers when a state lies deeper than
-// maxStateNesting. Line and column (both from 1, columns in bytes) are where
-// that state's text begins.
-class VKTK_IL_API NestingTooDeep : public std::runtime_error {
-public:
-    NestingTooDeep(std::size_t line, std::size_t column);
-    ~NestingTooDeep() override;
-
-    std::size_t line() const noexcept { return line_; }
-    std::size_t column() const noexcept { return column_; }
-
-private:
-    std::size_t line_;
-    std::size_t column_;
-};
+// Reads a chart text and builds the chart's IR in `model`: a new context
+// holding the chart, its states, boxes, functions, ports, junctions,
+// transitions, data, events and messages. A failed call leaves the model as
+// it was. Failures, each of its own type:
+//   boost::bad_optional_access       the text does not parse (the reason, when
+//                                    an expectation failed, is on standard error)
+//   boost::spirit::qi::expectation_failure<std::string::const_iterator>
+//                                    a block comment opened after the chart is
+//                                    never closed
+//   TK::il::NestingTooDeep           states nested deeper than maxStateNesting
+//   boost::bad_lexical_cast          a property text that does not convert
+//   TK::il::UnresolvedTransitionEnd  a transition end that names no reachable
+//                                    state or junction
+// One call may run at a time in a process.
+VKTK_IL_API TK::ir::Context parseChart(const qm::zero::Model& model, const std::string& text);
 
 } // namespace TK::il

@@ -8,7 +8,7 @@
 #include "ast/nodes.hpp"
 #include "parser/diagnostics.hpp"
 #include "parser/skipper.hpp"
-#include "vktk_il/parse_chart.hpp"
+#include "vktk_il/errors.hpp"
 
 #include <boost/fusion/include/at_c.hpp>
 #include <boost/phoenix/function/function.hpp>

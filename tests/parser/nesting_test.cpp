@@ -2,7 +2,7 @@
 
 #include "parser/chart_grammar.hpp"
 #include "parser/skipper.hpp"
-#include "vktk_il/parse_chart.hpp"
+#include "vktk_il/errors.hpp"
 
 #include <boost/spirit/home/qi/parse.hpp>
 #include <boost/variant/get.hpp>

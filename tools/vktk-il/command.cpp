@@ -1,8 +1,9 @@
 #include "command.hpp"
 
-#include "vktk_il/parse_chart.hpp"
+#include "vktk_il/errors.hpp"
 
 #include <boost/core/demangle.hpp>
+#include <foundation/core/except/exception.hpp>
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/optional/bad_optional_access.hpp>
 #include <boost/spirit/home/qi/detail/expectation_failure.hpp>
@@ -109,6 +110,10 @@ int runReportingErrors(const std::function<int()>& body)
         return report(e, "std::out_of_range");
     } catch (const TK::il::NestingTooDeep& e) {
         return report(e, "TK::il::NestingTooDeep");
+    } catch (const TK::il::UnresolvedTransitionEnd& e) {
+        return report(e, "TK::il::UnresolvedTransitionEnd");
+    } catch (const foundation::core::except::Exception& e) {
+        return report(e, "foundation::core::except::Exception");
     } catch (const std::exception& e) {
         std::cerr << "error: " << boost::core::demangle(typeid(e).name()) << ": " << e.what() << '\n';
         return exitRejected;
