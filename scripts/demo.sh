@@ -8,8 +8,8 @@ bash scripts/setup.sh
 bash scripts/build.sh release
 
 tool=build/release/tools/vktk-il/vktk-il
-if "$tool" --help 2>/dev/null | grep -q "vktk-il ast "; then
-    "$tool" ast examples/traffic_light.chart
+if "$tool" --help 2>/dev/null | grep -q "vktk-il ir "; then
+    "$tool" ir examples/traffic_light.chart
 else
     echo "demo: the library is built; the command-line tool is not part of this build yet."
 fi
