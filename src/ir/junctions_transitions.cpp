@@ -30,7 +30,9 @@ std::size_t positionOr(std::size_t found, std::size_t length)
 
 bool startsWithTrigger(const std::string& label)
 {
-    const auto& classes = std::use_facet<std::ctype<char>>(std::locale());
+    // The facet lives as long as a locale holds it, so keep one.
+    const std::locale global;
+    const auto& classes = std::use_facet<std::ctype<char>>(global);
     for (const char c : label) {
         if (classes.is(std::ctype_base::space, c))
             continue;
