@@ -1,7 +1,9 @@
 #include "ir/build_context.hpp"
 
 #include "ir/chart_builder.hpp"
+#include "ir/passes.hpp"
 #include "ir/symbols.hpp"
+#include "ir/transition_ends.hpp"
 
 #include <boost/uuid/nil_generator.hpp>
 
@@ -22,8 +24,20 @@ ChartBuildContext::ChartBuildContext(const qm::zero::Model& model_, const ast::C
 TK::ir::Context buildContext(ChartBuildContext& context)
 {
     TK::ir::Context created = qm::zero::create<TK::ir::Context>(context.contextBuilder, boost::uuids::nil_uuid());
-    // The passes over the created chart follow: registration, initial values,
-    // port pairing, transition ends and the ordering of outgoing transitions.
+    setUniqueInitParams(context, created->getTopVirtualBox());
+    if (!created->hasChart())
+        return created;
+    const TK::ir::Chart chart = created->getChart();
+    const TK::ir::Container top = chart->getTopVirtualState();
+    if (!top)
+        return created;
+    top->setChart(chart);
+    chart->getObjectMapMutable().insert(top, qm::zero::ReportCollision);
+    registerObjects(context, top, chart);
+    setUniqueInitParams(context, top);
+    pairContainerPorts(context, top);
+    linkTransitionPorts(context, top, chart);
+    sortOutTransitions(context, top, chart);
     return created;
 }
 

@@ -1,6 +1,7 @@
 #include "ir/views.hpp"
 
 #include "ast/child_filters.hpp"
+#include "vktk_il/errors.hpp"
 
 #include <boost/iterator/filter_iterator.hpp>
 #include <boost/iterator/transform_iterator.hpp>
@@ -192,6 +193,73 @@ JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const
                 return JunctionAdapter<void>(junction);
     }
     return {};
+}
+
+namespace {
+
+std::string describeEnd(TransitionEnd end, const Path& path, const il::ast::StateHandle* owner, const char* kind)
+{
+    std::string message = end == TransitionEnd::source ? "source " : "destination ";
+    if (path.empty()) {
+        message += "with an empty path";
+    } else {
+        message += '"';
+        for (std::size_t i = 0; i < path.size(); ++i)
+            message += (i == 0 ? "" : ".") + path[i];
+        message += '"';
+    }
+    if (owner == nullptr)
+        message += " of a transition in no state";
+    else
+        message += " of a transition in state \"" + owner->get().name + '"';
+    return message + " names no reachable " + kind;
+}
+
+template <typename View, typename Resolver>
+View resolveOutward(const TransitionAdapter<void>& transition, const Path& path, TransitionEnd end,
+                    const Resolver& resolver, const char* kind)
+{
+    const il::ast::StateHandle* owner = transition->owner;
+    for (const il::ast::StateHandle* scope = owner; scope != nullptr; scope = scope->get().parent)
+        if (View found = resolver(StateAdapter<void>(*scope), path, 0))
+            return found;
+    throw il::UnresolvedTransitionEnd(describeEnd(end, path, owner, kind));
+}
+
+} // namespace
+
+StateAdapter<void> resolveInScope(const TransitionAdapter<void>& transition, const Path& path, TransitionEnd end,
+                                  const StateResolver& resolver)
+{
+    return resolveOutward<StateAdapter<void>>(transition, path, end, resolver, "state");
+}
+
+JunctionAdapter<void> resolveInScope(const TransitionAdapter<void>& transition, const Path& path,
+                                     TransitionEnd end, const JunctionResolver& resolver)
+{
+    return resolveOutward<JunctionAdapter<void>>(transition, path, end, resolver, "junction");
+}
+
+StateAdapter<void> resolveSourceState(const TransitionAdapter<void>& transition)
+{
+    return resolveInScope(transition, transition->source.get().path, TransitionEnd::source, &resolveStatePath);
+}
+
+StateAdapter<void> resolveDestinationState(const TransitionAdapter<void>& transition)
+{
+    return resolveInScope(transition, transition->destination.get().path, TransitionEnd::destination,
+                          &resolveStatePath);
+}
+
+JunctionAdapter<void> resolveSourceJunction(const TransitionAdapter<void>& transition)
+{
+    return resolveInScope(transition, transition->source.get().path, TransitionEnd::source, &resolveJunctionPath);
+}
+
+JunctionAdapter<void> resolveDestinationJunction(const TransitionAdapter<void>& transition)
+{
+    return resolveInScope(transition, transition->destination.get().path, TransitionEnd::destination,
+                          &resolveJunctionPath);
 }
 
 bool isDefaultPort(const il::ast::PortHandle& port)

@@ -12,6 +12,7 @@
 #include <boost/range/any_range.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,29 @@ StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path&
 // last name is looked up in every junction block of the state reached.
 JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const Path& path,
                                           std::uint64_t index);
+
+using StateResolver = std::function<StateAdapter<void>(const StateAdapter<void>&, const Path&, std::uint64_t)>;
+using JunctionResolver =
+    std::function<JunctionAdapter<void>(const StateAdapter<void>&, const Path&, std::uint64_t)>;
+
+// Which end of a transition a path belongs to; an unresolvable end names it.
+enum class TransitionEnd { source, destination };
+
+// The first result that is not null of the resolver applied to the
+// transition's owner, then to each enclosing state up to the root: the
+// innermost state from which the path resolves wins. When none does, throws
+// TK::il::UnresolvedTransitionEnd naming the end, the path and the owner.
+StateAdapter<void> resolveInScope(const TransitionAdapter<void>& transition, const Path& path, TransitionEnd end,
+                                  const StateResolver& resolver);
+JunctionAdapter<void> resolveInScope(const TransitionAdapter<void>& transition, const Path& path,
+                                     TransitionEnd end, const JunctionResolver& resolver);
+
+// The state or junction that the path of the transition's source or
+// destination names, found through resolveInScope; never null.
+StateAdapter<void> resolveSourceState(const TransitionAdapter<void>& transition);
+StateAdapter<void> resolveDestinationState(const TransitionAdapter<void>& transition);
+JunctionAdapter<void> resolveSourceJunction(const TransitionAdapter<void>& transition);
+JunctionAdapter<void> resolveDestinationJunction(const TransitionAdapter<void>& transition);
 
 // True when the port node's label is exactly "default".
 bool isDefaultPort(const il::ast::PortHandle& port);

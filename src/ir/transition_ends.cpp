@@ -1,0 +1,216 @@
+#include "ir/transition_ends.hpp"
+
+#include "ir/passes.hpp"
+#include "ir/ports.hpp"
+#include "ir/views.hpp"
+
+#include <boost/uuid/nil_generator.hpp>
+#include <yb/i18n/ustring.hpp>
+
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace TK::il {
+
+namespace {
+
+// Links each port of `from` but its default one to the last port of `to`
+// (but its default one) with the same label.
+template <class From, class To, class Link>
+void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const From& fromDefault,
+                 const qm::zero::ReferenceCollection<To>& to, const To& toDefault, Link link)
+{
+    std::unordered_map<std::u16string, To> byLabel;
+    for (const To& port : to)
+        if (port != toDefault)
+            byLabel[port->getLabel()] = port;
+    if (byLabel.empty())
+        return;
+    for (const From& port : from) {
+        if (port == fromDefault)
+            continue;
+        const auto twin = byLabel.find(port->getLabel());
+        if (twin != byLabel.end())
+            link(port, twin->second);
+    }
+}
+
+template <class Port>
+Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports, const std::u16string& label)
+{
+    for (const Port& port : ports)
+        if (port->getLabel() == label)
+            return port;
+    return Port();
+}
+
+// One kind of named container port: its collection and its twins' in a
+// container, how one is made, and how it is paired with its twin.
+template <class Port, class Twin>
+struct NamedPortKind {
+    using Collection = const qm::zero::ReferenceCollection<Port>& (TK::ir::Container::Impl::*)() const noexcept;
+    using TwinCollection = const qm::zero::ReferenceCollection<Twin>& (TK::ir::Container::Impl::*)() const noexcept;
+
+    Collection ports;
+    TwinCollection twins;
+    Port (*create)(const qm::zero::Model&, const PortGroup&);
+    void (*pair)(const Port&, const Twin&);
+};
+
+const NamedPortKind<TK::ir::ContainerInPort, TK::ir::ContainerEntryPort> inPorts{
+    &TK::ir::Container::Impl::getInPorts, &TK::ir::Container::Impl::getEntryPorts,
+    [](const qm::zero::Model& model, const PortGroup& group) {
+        return makeContainerInPortBuilder(model, group)->createContainerInPort(false, boost::uuids::nil_uuid());
+    },
+    [](const TK::ir::ContainerInPort& port, const TK::ir::ContainerEntryPort& twin) { port->setEntryPort(twin); }};
+
+const NamedPortKind<TK::ir::ContainerEntryPort, TK::ir::ContainerInPort> entryPorts{
+    &TK::ir::Container::Impl::getEntryPorts, &TK::ir::Container::Impl::getInPorts,
+    [](const qm::zero::Model& model, const PortGroup& group) {
+        return makeContainerEntryPortBuilder(model, group)->createContainerEntryPort(false, boost::uuids::nil_uuid());
+    },
+    [](const TK::ir::ContainerEntryPort& port, const TK::ir::ContainerInPort& twin) { port->setInPort(twin); }};
+
+const NamedPortKind<TK::ir::ContainerOutPort, TK::ir::ContainerExitPort> outPorts{
+    &TK::ir::Container::Impl::getOutPorts, &TK::ir::Container::Impl::getExitPorts,
+    [](const qm::zero::Model& model, const PortGroup& group) {
+        return makeContainerOutPortBuilder(model, group)->createContainerOutPort(false, boost::uuids::nil_uuid());
+    },
+    [](const TK::ir::ContainerOutPort& port, const TK::ir::ContainerExitPort& twin) { port->setExitPort(twin); }};
+
+const NamedPortKind<TK::ir::ContainerExitPort, TK::ir::ContainerOutPort> exitPorts{
+    &TK::ir::Container::Impl::getExitPorts, &TK::ir::Container::Impl::getOutPorts,
+    [](const qm::zero::Model& model, const PortGroup& group) {
+        return makeContainerExitPortBuilder(model, group)->createContainerExitPort(false, boost::uuids::nil_uuid());
+    },
+    [](const TK::ir::ContainerExitPort& port, const TK::ir::ContainerOutPort& twin) { port->setOutPort(twin); }};
+
+// Scans the collection once per labelled end; containers hold few ports.
+template <class Port, class Twin>
+TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildContext& context,
+                          const ast::PortHandle& end, const TK::ir::Container& container)
+{
+    const std::u16string label = yb::i18n::to_ustring(end.get().label);
+    if (const Port existing = firstWithLabel(((*container).*kind.ports)(), label))
+        return existing;
+    const Port port = kind.create(context.model, PortGroup{&end});
+    port->setParent(container);
+    port->setChart(container->getChart());
+    if (const Twin twin = firstWithLabel(((*container).*kind.twins)(), label))
+        kind.pair(port, twin);
+    return port;
+}
+
+TK::ir::Container containerOf(const TK::ir::Chart& chart, const ir::StateAdapter<void>& state)
+{
+    return TK::ir::Container(chart->getObjectMap()[state->id]);
+}
+
+TK::ir::Junction junctionOf(const TK::ir::Chart& chart, const ir::JunctionAdapter<void>& junction)
+{
+    return TK::ir::Junction(chart->getObjectMap()[junction->id]);
+}
+
+// An end with a label of its own: the port registered under the end's id, or
+// else the named state's port of that label. Null when that is no P.
+template <class P, class ResolveState>
+P labelledPort(ChartBuildContext& context, const TK::ir::Chart& chart, const ast::PortHandle& end,
+               ResolveState resolveState)
+{
+    if (const P registered{chart->getObjectMap()[end.get().id]})
+        return registered;
+    const TK::ir::Container container = containerOf(chart, resolveState());
+    return container ? P(getOrCreatePort(context, end, container)) : P();
+}
+
+TK::ir::InPort destinationPort(ChartBuildContext& context, const TK::ir::Chart& chart,
+                               const ir::TransitionAdapter<void>& node)
+{
+    const ast::PortHandle& end = node->destination;
+    const PortCategory category = portCategoryOf(end.get().kind);
+    if (category == PortCategory::junctionIn) {
+        const TK::ir::Junction junction = junctionOf(chart, ir::resolveDestinationJunction(node));
+        return junction ? TK::ir::InPort(junction->getInPort()) : TK::ir::InPort();
+    }
+    if (!ir::isDefaultPort(end))
+        return labelledPort<TK::ir::InPort>(context, chart, end, [&] { return ir::resolveDestinationState(node); });
+    const TK::ir::Container container = containerOf(chart, ir::resolveDestinationState(node));
+    if (!container)
+        return {};
+    if (category == PortCategory::reentry)
+        return container->getReentryPort();
+    return container->getDefaultInPort();
+}
+
+TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& chart,
+                           const TK::ir::Transition& transition, const ir::TransitionAdapter<void>& node)
+{
+    const ast::PortHandle& end = node->source;
+    const PortCategory category = portCategoryOf(end.get().kind);
+    // A default transition starts where its own container is entered,
+    // whatever its path says.
+    if (category == PortCategory::entry && ir::isDefaultPort(end)) {
+        const TK::ir::Container parent = transition->getParent();
+        return parent ? TK::ir::OutPort(parent->getDefaultEntryPort()) : TK::ir::OutPort();
+    }
+    if (category == PortCategory::junctionOut) {
+        const TK::ir::Junction junction = junctionOf(chart, ir::resolveSourceJunction(node));
+        return junction ? TK::ir::OutPort(junction->getOutPort()) : TK::ir::OutPort();
+    }
+    if (!ir::isDefaultPort(end))
+        return labelledPort<TK::ir::OutPort>(context, chart, end, [&] { return ir::resolveSourceState(node); });
+    const TK::ir::Container container = containerOf(chart, ir::resolveSourceState(node));
+    if (!container)
+        return {};
+    if (category == PortCategory::during)
+        return container->getDuringPort();
+    return container->getDefaultOutPort();
+}
+
+} // namespace
+
+void pairContainerPorts(ChartBuildContext&, const TK::ir::Container& top)
+{
+    forEachContainer(top, [](const TK::ir::Container& container) {
+        pairByLabel(container->getInPorts(), container->getDefaultInPort(), container->getEntryPorts(),
+                    container->getDefaultEntryPort(),
+                    [](const auto& in, const auto& entry) { in->setEntryPort(entry); });
+        pairByLabel(container->getExitPorts(), container->getDefaultExitPort(), container->getOutPorts(),
+                    container->getDefaultOutPort(),
+                    [](const auto& exit, const auto& out) { exit->setOutPort(out); });
+    });
+}
+
+void linkTransitionPorts(ChartBuildContext& context, const TK::ir::Container& top, const TK::ir::Chart& chart)
+{
+    forEachContainer(top, [&](const TK::ir::Container& container) {
+        for (const TK::ir::Transition& transition : container->getTransitions()) {
+            const auto found = context.transitionNodesById.find(transition->getZkid());
+            if (found == context.transitionNodesById.end())
+                throw std::out_of_range("map::at");
+            const ir::TransitionAdapter<void> node(*found->second);
+            transition->setDstPort(destinationPort(context, chart, node));
+            transition->setSrcPort(sourcePort(context, chart, transition, node));
+        }
+    });
+}
+
+TK::ir::Port getOrCreatePort(ChartBuildContext& context, const ast::PortHandle& end,
+                             const TK::ir::Container& container)
+{
+    switch (portCategoryOf(end.get().kind)) {
+    case PortCategory::in:
+        return findOrCreate(inPorts, context, end, container);
+    case PortCategory::entry:
+        return findOrCreate(entryPorts, context, end, container);
+    case PortCategory::out:
+        return findOrCreate(outPorts, context, end, container);
+    case PortCategory::exit:
+        return findOrCreate(exitPorts, context, end, container);
+    default:
+        return {};
+    }
+}
+
+} // namespace TK::il
