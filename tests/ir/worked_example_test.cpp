@@ -24,32 +24,11 @@ protected:
         EXPECT_TRUE(actual == expected) << (patch.empty() ? std::string("the keys differ in order")
                                                           : patch.dump(2));
     }
-
-    // The data x and the event go: the top virtual state's symbols and their
-    // object-map entries.
-    static void withoutSymbols(Json& context)
-    {
-        Json& chart = context["chart"];
-        chart["topVirtualState"].erase("symbols");
-        chart["objectMap"].erase("3");
-        chart["objectMap"].erase("4");
-    }
 };
 
 TEST_F(WorkedExampleTest, WholeIr)
 {
-    GTEST_SKIP() << "needs the builders of data, messages and events, which this branch does not have yet; "
-                    "remove this skip once they are merged";
     expectSame(actual(), expected());
-}
-
-TEST_F(WorkedExampleTest, WholeIrButSymbols)
-{
-    Json built = actual();
-    Json wanted = expected();
-    withoutSymbols(built);
-    withoutSymbols(wanted);
-    expectSame(built, wanted);
 }
 
 } // namespace

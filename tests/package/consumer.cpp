@@ -54,6 +54,8 @@ int main()
         "boost::spirit::qi::expectation_failure", "chart A; /* open");
     expectCaught<boost::bad_lexical_cast>("boost::bad_lexical_cast", "chart A { properties { isKroBased: 2; } }");
     expectCaught<TK::il::NestingTooDeep>("TK::il::NestingTooDeep", deep);
+    expectCaught<TK::il::UnresolvedTransitionEnd>("TK::il::UnresolvedTransitionEnd",
+                                                  "chart Top { atomic A; transitions { A -> Nowhere; } }");
 
     std::cout << (failures == 0 ? "consumer: all failures caught by type\n" : "consumer: FAILED\n");
     return failures == 0 ? 0 : 1;
