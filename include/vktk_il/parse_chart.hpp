@@ -25,6 +25,12 @@ namespace TK::il {
 //   boost::bad_lexical_cast          a property text that does not convert
 //   TK::il::UnresolvedTransitionEnd  a transition end that names no reachable
 //                                    state or junction
+//   foundation::core::except::Exception, std::out_of_range
+//                                    from the model framework and the IR passes
+//                                    (a duplicate key in the chart's object map,
+//                                    an element of another model, a transition
+//                                    without its node); not for charts read
+//                                    from text
 // One call may run at a time in a process.
 VKTK_IL_API TK::ir::Context parseChart(const qm::zero::Model& model, const std::string& text);
 
