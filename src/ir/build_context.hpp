@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace TK::il {
 
@@ -26,6 +29,12 @@ struct ChartBuildContext {
     TK::ir::Context::Builder contextBuilder;
     // Every built transition's node, by node id; the first entry of an id wins.
     std::map<std::uint32_t, const ast::TransitionHandle*> transitionNodesById;
+
+    // Lookups that keep the linking of transition ends linear; they hold no
+    // state of the IR. The children of each state by name, and the first
+    // named container port of each label, per container and port collection.
+    ir::NameIndex names;
+    std::map<std::pair<const void*, int>, std::unordered_map<std::u16string, TK::ir::Port>> portsByLabel;
 };
 
 // Creates the whole IR from the context builder in one creation, then runs the

@@ -36,13 +36,21 @@ void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const From& fr
     }
 }
 
+// The first port of each label of one of a container's port collections, made
+// from the collection on first use and kept up to date as ports are added.
 template <class Port>
-Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports, const std::u16string& label)
+std::unordered_map<std::u16string, TK::ir::Port>& labelsOf(ChartBuildContext& context,
+                                                           const TK::ir::Container& container, int collection,
+                                                           const qm::zero::ReferenceCollection<Port>& ports)
 {
-    for (const Port& port : ports)
-        if (port->getLabel() == label)
-            return port;
-    return Port();
+    const auto key = std::make_pair(static_cast<const void*>(&*container), collection);
+    auto found = context.portsByLabel.find(key);
+    if (found == context.portsByLabel.end()) {
+        found = context.portsByLabel.emplace(key, std::unordered_map<std::u16string, TK::ir::Port>()).first;
+        for (const Port& port : ports)
+            found->second.emplace(port->getLabel(), port);
+    }
+    return found->second;
 }
 
 // One kind of named container port: its collection and its twins' in a
@@ -54,51 +62,57 @@ struct NamedPortKind {
 
     Collection ports;
     TwinCollection twins;
+    int portsKey; // tells the collections apart in the context's label lookup
+    int twinsKey;
     Port (*create)(const qm::zero::Model&, const PortGroup&);
     void (*pair)(const Port&, const Twin&);
 };
 
 const NamedPortKind<TK::ir::ContainerInPort, TK::ir::ContainerEntryPort> inPorts{
-    &TK::ir::Container::Impl::getInPorts, &TK::ir::Container::Impl::getEntryPorts,
+    &TK::ir::Container::Impl::getInPorts, &TK::ir::Container::Impl::getEntryPorts, 0, 1,
     [](const qm::zero::Model& model, const PortGroup& group) {
         return makeContainerInPortBuilder(model, group)->createContainerInPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerInPort& port, const TK::ir::ContainerEntryPort& twin) { port->setEntryPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerEntryPort, TK::ir::ContainerInPort> entryPorts{
-    &TK::ir::Container::Impl::getEntryPorts, &TK::ir::Container::Impl::getInPorts,
+    &TK::ir::Container::Impl::getEntryPorts, &TK::ir::Container::Impl::getInPorts, 1, 0,
     [](const qm::zero::Model& model, const PortGroup& group) {
         return makeContainerEntryPortBuilder(model, group)->createContainerEntryPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerEntryPort& port, const TK::ir::ContainerInPort& twin) { port->setInPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerOutPort, TK::ir::ContainerExitPort> outPorts{
-    &TK::ir::Container::Impl::getOutPorts, &TK::ir::Container::Impl::getExitPorts,
+    &TK::ir::Container::Impl::getOutPorts, &TK::ir::Container::Impl::getExitPorts, 2, 3,
     [](const qm::zero::Model& model, const PortGroup& group) {
         return makeContainerOutPortBuilder(model, group)->createContainerOutPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerOutPort& port, const TK::ir::ContainerExitPort& twin) { port->setExitPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerExitPort, TK::ir::ContainerOutPort> exitPorts{
-    &TK::ir::Container::Impl::getExitPorts, &TK::ir::Container::Impl::getOutPorts,
+    &TK::ir::Container::Impl::getExitPorts, &TK::ir::Container::Impl::getOutPorts, 3, 2,
     [](const qm::zero::Model& model, const PortGroup& group) {
         return makeContainerExitPortBuilder(model, group)->createContainerExitPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerExitPort& port, const TK::ir::ContainerOutPort& twin) { port->setOutPort(twin); }};
 
-// Scans the collection once per labelled end; containers hold few ports.
+// The first port of the end's label in its collection, or else a new one,
+// paired with the first twin of that label.
 template <class Port, class Twin>
 TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildContext& context,
                           const ast::PortHandle& end, const TK::ir::Container& container)
 {
     const std::u16string label = yb::i18n::to_ustring(end.get().label);
-    if (const Port existing = firstWithLabel(((*container).*kind.ports)(), label))
-        return existing;
+    auto& ports = labelsOf(context, container, kind.portsKey, ((*container).*kind.ports)());
+    if (const auto existing = ports.find(label); existing != ports.end())
+        return existing->second;
     const Port port = kind.create(context.model, PortGroup{&end});
     port->setParent(container);
     port->setChart(container->getChart());
-    if (const Twin twin = firstWithLabel(((*container).*kind.twins)(), label))
-        kind.pair(port, twin);
+    ports.emplace(label, port);
+    auto& twins = labelsOf(context, container, kind.twinsKey, ((*container).*kind.twins)());
+    if (const auto twin = twins.find(label); twin != twins.end())
+        kind.pair(port, Twin(twin->second));
     return port;
 }
 
@@ -130,12 +144,13 @@ TK::ir::InPort destinationPort(ChartBuildContext& context, const TK::ir::Chart& 
     const ast::PortHandle& end = node->destination;
     const PortCategory category = portCategoryOf(end.get().kind);
     if (category == PortCategory::junctionIn) {
-        const TK::ir::Junction junction = junctionOf(chart, ir::resolveDestinationJunction(node));
+        const TK::ir::Junction junction = junctionOf(chart, ir::resolveDestinationJunction(node, &context.names));
         return junction ? TK::ir::InPort(junction->getInPort()) : TK::ir::InPort();
     }
     if (!ir::isDefaultPort(end))
-        return labelledPort<TK::ir::InPort>(context, chart, end, [&] { return ir::resolveDestinationState(node); });
-    const TK::ir::Container container = containerOf(chart, ir::resolveDestinationState(node));
+        return labelledPort<TK::ir::InPort>(context, chart, end,
+                                            [&] { return ir::resolveDestinationState(node, &context.names); });
+    const TK::ir::Container container = containerOf(chart, ir::resolveDestinationState(node, &context.names));
     if (!container)
         return {};
     if (category == PortCategory::reentry)
@@ -155,12 +170,13 @@ TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& char
         return parent ? TK::ir::OutPort(parent->getDefaultEntryPort()) : TK::ir::OutPort();
     }
     if (category == PortCategory::junctionOut) {
-        const TK::ir::Junction junction = junctionOf(chart, ir::resolveSourceJunction(node));
+        const TK::ir::Junction junction = junctionOf(chart, ir::resolveSourceJunction(node, &context.names));
         return junction ? TK::ir::OutPort(junction->getOutPort()) : TK::ir::OutPort();
     }
     if (!ir::isDefaultPort(end))
-        return labelledPort<TK::ir::OutPort>(context, chart, end, [&] { return ir::resolveSourceState(node); });
-    const TK::ir::Container container = containerOf(chart, ir::resolveSourceState(node));
+        return labelledPort<TK::ir::OutPort>(context, chart, end,
+                                             [&] { return ir::resolveSourceState(node, &context.names); });
+    const TK::ir::Container container = containerOf(chart, ir::resolveSourceState(node, &context.names));
     if (!container)
         return {};
     if (category == PortCategory::during)

@@ -166,33 +166,87 @@ StateAdapter<void> childState(const StateAdapter<void>& state, const std::string
 
 } // namespace
 
+struct NameIndex::Names {
+    std::unordered_map<std::string, StateAdapter<void>> states;
+    std::unordered_map<std::string, JunctionAdapter<void>> junctions;
+};
+
+const NameIndex::Names& NameIndex::namesOf(const StateAdapter<void>& state)
+{
+    auto& names = byState_[&state.node()];
+    if (!names) {
+        auto built = std::make_shared<Names>();
+        for (const Child& child : state->children) {
+            if (il::ast::isState(child)) {
+                const auto& handle = boost::get<il::ast::StateHandle>(child);
+                built->states.emplace(handle.get().name, StateAdapter<void>(handle));
+            } else if (il::ast::isJunctionBlock(child)) {
+                for (const auto& junction : boost::get<il::ast::JunctionList>(child))
+                    built->junctions.emplace(junction.get().name, JunctionAdapter<void>(junction));
+            }
+        }
+        names = std::move(built);
+    }
+    return *names;
+}
+
+StateAdapter<void> NameIndex::childState(const StateAdapter<void>& state, const std::string& name)
+{
+    const auto& states = namesOf(state).states;
+    const auto found = states.find(name);
+    return found != states.end() ? found->second : StateAdapter<void>();
+}
+
+JunctionAdapter<void> NameIndex::junction(const StateAdapter<void>& state, const std::string& name)
+{
+    const auto& junctions = namesOf(state).junctions;
+    const auto found = junctions.find(name);
+    return found != junctions.end() ? found->second : JunctionAdapter<void>();
+}
+
+namespace {
+
+StateAdapter<void> childStateOf(const StateAdapter<void>& state, const std::string& name, NameIndex* names)
+{
+    return names != nullptr ? names->childState(state, name) : childState(state, name);
+}
+
+JunctionAdapter<void> junctionOf(const StateAdapter<void>& state, const std::string& name, NameIndex* names)
+{
+    if (names != nullptr)
+        return names->junction(state, name);
+    for (const Child& child : state->children) {
+        if (!il::ast::isJunctionBlock(child))
+            continue;
+        for (const auto& junction : boost::get<il::ast::JunctionList>(child))
+            if (junction.get().name == name)
+                return JunctionAdapter<void>(junction);
+    }
+    return {};
+}
+
+} // namespace
+
 // Both resolvers walk down iteratively: a path may hold as many names as the
 // text has room for.
-StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path& path, std::uint64_t index)
+StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path& path, std::uint64_t index,
+                                    NameIndex* names)
 {
     StateAdapter<void> current = state;
     for (; current && index < path.size(); ++index)
-        current = childState(current, path[index]);
+        current = childStateOf(current, path[index], names);
     return current;
 }
 
-JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const Path& path, std::uint64_t index)
+JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const Path& path, std::uint64_t index,
+                                          NameIndex* names)
 {
     if (index >= path.size())
         return {};
     StateAdapter<void> current = state;
     for (; current && index + 1 < path.size(); ++index)
-        current = childState(current, path[index]);
-    if (!current)
-        return {};
-    for (const Child& child : current->children) {
-        if (!il::ast::isJunctionBlock(child))
-            continue;
-        for (const auto& junction : boost::get<il::ast::JunctionList>(child))
-            if (junction.get().name == path[index])
-                return JunctionAdapter<void>(junction);
-    }
-    return {};
+        current = childStateOf(current, path[index], names);
+    return current ? junctionOf(current, path[index], names) : JunctionAdapter<void>();
 }
 
 namespace {
@@ -240,26 +294,45 @@ JunctionAdapter<void> resolveInScope(const TransitionAdapter<void>& transition, 
     return resolveOutward<JunctionAdapter<void>>(transition, path, end, resolver, "junction");
 }
 
-StateAdapter<void> resolveSourceState(const TransitionAdapter<void>& transition)
+namespace {
+
+StateResolver stateResolver(NameIndex* names)
 {
-    return resolveInScope(transition, transition->source.get().path, TransitionEnd::source, &resolveStatePath);
+    return [names](const StateAdapter<void>& state, const Path& path, std::uint64_t index) {
+        return resolveStatePath(state, path, index, names);
+    };
 }
 
-StateAdapter<void> resolveDestinationState(const TransitionAdapter<void>& transition)
+JunctionResolver junctionResolver(NameIndex* names)
+{
+    return [names](const StateAdapter<void>& state, const Path& path, std::uint64_t index) {
+        return resolveJunctionPath(state, path, index, names);
+    };
+}
+
+} // namespace
+
+StateAdapter<void> resolveSourceState(const TransitionAdapter<void>& transition, NameIndex* names)
+{
+    return resolveInScope(transition, transition->source.get().path, TransitionEnd::source, stateResolver(names));
+}
+
+StateAdapter<void> resolveDestinationState(const TransitionAdapter<void>& transition, NameIndex* names)
 {
     return resolveInScope(transition, transition->destination.get().path, TransitionEnd::destination,
-                          &resolveStatePath);
+                          stateResolver(names));
 }
 
-JunctionAdapter<void> resolveSourceJunction(const TransitionAdapter<void>& transition)
+JunctionAdapter<void> resolveSourceJunction(const TransitionAdapter<void>& transition, NameIndex* names)
 {
-    return resolveInScope(transition, transition->source.get().path, TransitionEnd::source, &resolveJunctionPath);
+    return resolveInScope(transition, transition->source.get().path, TransitionEnd::source,
+                          junctionResolver(names));
 }
 
-JunctionAdapter<void> resolveDestinationJunction(const TransitionAdapter<void>& transition)
+JunctionAdapter<void> resolveDestinationJunction(const TransitionAdapter<void>& transition, NameIndex* names)
 {
     return resolveInScope(transition, transition->destination.get().path, TransitionEnd::destination,
-                          &resolveJunctionPath);
+                          junctionResolver(names));
 }
 
 bool isDefaultPort(const il::ast::PortHandle& port)

@@ -107,14 +107,32 @@ EventRange getEvents(const StateAdapter<void>& state);
 
 using Path = std::vector<std::string>;
 
+// The first child state and the first junction of each name, per state, made
+// the first time a state is asked: resolving many ends against one state then
+// costs one walk of its children instead of one per name. Valid while the tree
+// does not change.
+class NameIndex {
+public:
+    StateAdapter<void> childState(const StateAdapter<void>& state, const std::string& name);
+    JunctionAdapter<void> junction(const StateAdapter<void>& state, const std::string& name);
+
+private:
+    struct Names;
+    const Names& namesOf(const StateAdapter<void>& state);
+
+    std::unordered_map<const il::ast::StateNode*, std::shared_ptr<const Names>> byState_;
+};
+
 // The state that path[index...] names below `state`: at each name, the first
 // child state of that name is descended into, with no backtracking. A null
-// view when the path does not resolve from here.
-StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path& path, std::uint64_t index);
+// view when the path does not resolve from here. With an index, the children
+// are looked up through it.
+StateAdapter<void> resolveStatePath(const StateAdapter<void>& state, const Path& path, std::uint64_t index,
+                                    NameIndex* names = nullptr);
 // The same for a junction: the names before the last select child states; the
 // last name is looked up in every junction block of the state reached.
 JunctionAdapter<void> resolveJunctionPath(const StateAdapter<void>& state, const Path& path,
-                                          std::uint64_t index);
+                                          std::uint64_t index, NameIndex* names = nullptr);
 
 using StateResolver = std::function<StateAdapter<void>(const StateAdapter<void>&, const Path&, std::uint64_t)>;
 using JunctionResolver =
@@ -134,10 +152,11 @@ JunctionAdapter<void> resolveInScope(const TransitionAdapter<void>& transition, 
 
 // The state or junction that the path of the transition's source or
 // destination names, found through resolveInScope; never null.
-StateAdapter<void> resolveSourceState(const TransitionAdapter<void>& transition);
-StateAdapter<void> resolveDestinationState(const TransitionAdapter<void>& transition);
-JunctionAdapter<void> resolveSourceJunction(const TransitionAdapter<void>& transition);
-JunctionAdapter<void> resolveDestinationJunction(const TransitionAdapter<void>& transition);
+StateAdapter<void> resolveSourceState(const TransitionAdapter<void>& transition, NameIndex* names = nullptr);
+StateAdapter<void> resolveDestinationState(const TransitionAdapter<void>& transition, NameIndex* names = nullptr);
+JunctionAdapter<void> resolveSourceJunction(const TransitionAdapter<void>& transition, NameIndex* names = nullptr);
+JunctionAdapter<void> resolveDestinationJunction(const TransitionAdapter<void>& transition,
+                                                 NameIndex* names = nullptr);
 
 // True when the port node's label is exactly "default".
 bool isDefaultPort(const il::ast::PortHandle& port);
