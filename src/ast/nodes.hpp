@@ -81,6 +81,13 @@ struct StateNode {
         truthtablefcn = 9,
     };
 
+    StateNode() = default;
+    StateNode(const StateNode&) = default;
+    StateNode& operator=(const StateNode&) = default;
+    // Releases the states below one after another rather than recursively, so
+    // that however deep a tree is nested, destroying it needs little stack.
+    ~StateNode();
+
     ChartNode* chart = nullptr;
     StateHandle* parent = nullptr;
     NodeId id = newNodeId(false);

@@ -186,3 +186,37 @@ TEST(TreeLifetimeTest, ReleasingTheChartDestroysEveryNode)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TreeLifetimeTest, DeeplyNestedTreesAreReleasedWithoutRecursion)
+{
+    using namespace TK::il::ast;
+    std::weak_ptr<StateNode> firstBelowRoot;
+    {
+        ChartHandle chart;
+        StateNode* state = &chart.get().root.get();
+        for (int level = 0; level < 1000000; ++level) {
+            state->children.push_back(StateHandle());
+            state = &boost::get<StateHandle>(state->children.back()).get();
+        }
+        firstBelowRoot = boost::get<StateHandle>(chart.get().root.get().children.back()).pointer();
+    }
+    EXPECT_TRUE(firstBelowRoot.expired());
+}
+
+TEST(TreeLifetimeTest, SharedSubtreesSurviveTheirOtherOwners)
+{
+    using namespace TK::il::ast;
+    StateHandle kept;
+    kept.get().children.push_back(StateHandle());
+    boost::get<StateHandle>(kept.get().children.back()).get().name = "inner";
+    {
+        ChartHandle chart;
+        chart.get().root.get().children.push_back(kept);
+    }
+    ASSERT_EQ(kept.get().children.size(), 1u);
+    EXPECT_EQ(boost::get<StateHandle>(kept.get().children.back()).get().name, "inner");
+}
+
+} // namespace
