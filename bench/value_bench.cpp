@@ -1,66 +1,70 @@
+// parseValue on matrix texts of 1000 columns, at two row counts ten times
+// apart: the value text to the numeric array.
+
+#include "bench_report.hpp"
+
 #include "parser/parse_value.hpp"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdint>
 #include <string>
 
 namespace {
 
-// A rows by columns matrix text with elements of a few digits each.
-std::string matrixText(const std::string& keyword, int rows, int columns, const char* element)
+struct MatrixText {
+    const char* name;
+    const char* keyword;
+    const char* element;
+    TK::il::parser::Typing typing;
+};
+
+constexpr MatrixText matrices[] = {
+    {"double", "double ", "-12.375e-2", TK::il::parser::asDefined},
+    {"untyped", "", "0.5", TK::il::parser::asDefined},
+    {"int32AsDouble", "int32 ", "-123456", TK::il::parser::asDouble},
+    {"uint8", "uint8 ", "255", TK::il::parser::asDefined},
+};
+
+constexpr int columns = 1000;
+
+std::string matrixText(const MatrixText& matrix, int rows)
 {
-    std::string text = keyword + " [";
+    std::string text = std::string(matrix.keyword) + "[";
     for (int r = 0; r < rows; ++r) {
         if (r != 0)
             text += "; ";
         for (int c = 0; c < columns; ++c) {
             if (c != 0)
                 text += ", ";
-            text += element;
+            text += matrix.element;
         }
     }
     return text + "]";
 }
 
-void parseMatrix(benchmark::State& state, const std::string& text, TK::il::parser::Typing typing)
+void readValue(benchmark::State& state, const MatrixText& matrix)
 {
+    const int rows = static_cast<int>(state.range(0));
+    const std::string text = matrixText(matrix, rows);
     for (auto _ : state) {
-        auto array = TK::il::parser::parseValue(text, typing);
-        benchmark::DoNotOptimize(array.get());
+        TK::il::parser::NumericArray array;
+        state.SetIterationTime(bench_report::timed([&] { array = TK::il::parser::parseValue(text, matrix.typing); }));
+        if (!array) {
+            state.SkipWithError("the matrix text does not parse");
+            break;
+        }
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    bench_report::setThroughput(state, static_cast<double>(text.size()), static_cast<double>(rows) * columns);
 }
-
-void bmDoubleMatrix(benchmark::State& state)
-{
-    const int size = static_cast<int>(state.range(0));
-    parseMatrix(state, matrixText("double", size, size, "-12.375e-2"), TK::il::parser::asDefined);
-}
-
-void bmUntypedMatrix(benchmark::State& state)
-{
-    const int size = static_cast<int>(state.range(0));
-    parseMatrix(state, matrixText("", size, size, "0.5"), TK::il::parser::asDefined);
-}
-
-void bmInt32Matrix(benchmark::State& state)
-{
-    const int size = static_cast<int>(state.range(0));
-    parseMatrix(state, matrixText("int32", size, size, "-123456"), TK::il::parser::asDouble);
-}
-
-void bmUint8Matrix(benchmark::State& state)
-{
-    const int size = static_cast<int>(state.range(0));
-    parseMatrix(state, matrixText("uint8", size, size, "255"), TK::il::parser::asDefined);
-}
-
-BENCHMARK(bmDoubleMatrix)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bmUntypedMatrix)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bmInt32Matrix)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bmUint8Matrix)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    for (const MatrixText& matrix : matrices)
+        benchmark::RegisterBenchmark((std::string("parseValue/") + matrix.name).c_str(),
+                                     [&matrix](benchmark::State& state) { readValue(state, matrix); })
+            ->Arg(100)
+            ->Arg(1000)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    return bench_report::main(argc, argv);
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, from Debian's packages, when it is
-# missing. Safe to run again: it installs nothing that is already there.
+# missing; `setup.sh fuzz` adds what the fuzz targets need. Safe to run again:
+# it installs nothing that is already there.
 set -euo pipefail
 
 packages=(
@@ -8,7 +9,11 @@ packages=(
     libboost1.81-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev
+    rapidjson-dev
 )
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

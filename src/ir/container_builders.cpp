@@ -30,25 +30,59 @@ TK::ir::ActionLanguage getActionLanguage(const ir::StateAdapter<void>& state)
     return TK::ir::ActionLanguage(booleanOr(getStateProperty(state, "actionLanguage"), false));
 }
 
+namespace {
+
+// Whether the children of a state take positions: the nearest enclosing state
+// that is no box, the state itself included, is parallel.
+bool childrenAreOrdered(const ast::StateHandle* parent)
+{
+    for (const ast::StateHandle* ancestor = parent; ancestor != nullptr; ancestor = ancestor->get().parent) {
+        const ContainerKind kind = containerKindOf(ancestor->get().type);
+        if (kind == ContainerKind::ParallelState)
+            return true;
+        if (kind != ContainerKind::Box)
+            return false;
+    }
+    return false;
+}
+
+// Functions take no position among their siblings; every other state does.
+bool takesPosition(const ast::Child& child)
+{
+    return ast::isState(child) && !ast::isFunction(child);
+}
+
+// The execution orders of a state's children, handed out in document order in
+// one walk: counting the siblings afresh for every child would cost the square
+// of their number.
+class ChildPositions {
+public:
+    explicit ChildPositions(const ir::StateAdapter<void>& parent) : ordered_(childrenAreOrdered(&parent.handle())) {}
+
+    // The order of the next child state, which must be `child`.
+    std::uint32_t next(const ir::StateAdapter<void>& child)
+    {
+        if (ast::isFunctionType(child.node()))
+            return 0;
+        ++position_;
+        return ordered_ ? position_ : 0;
+    }
+
+private:
+    bool ordered_;
+    std::uint32_t position_ = 0;
+};
+
+} // namespace
+
 std::uint32_t computeExecutionOrder(const ir::StateAdapter<void>& state)
 {
     const ast::StateHandle* parent = state->parent;
-    if (parent == nullptr)
+    if (parent == nullptr || !childrenAreOrdered(parent))
         return 0;
-    // Boxes are looked through on the way to the enclosing state.
-    for (const ast::StateHandle* ancestor = parent;;) {
-        const ContainerKind kind = containerKindOf(ancestor->get().type);
-        if (kind == ContainerKind::ParallelState)
-            break;
-        if (kind != ContainerKind::Box)
-            return 0;
-        ancestor = ancestor->get().parent;
-        if (ancestor == nullptr)
-            return 0;
-    }
     std::uint32_t position = 0;
     for (const ast::Child& child : parent->get().children) {
-        if (!ast::isState(child) || ast::isFunction(child))
+        if (!takesPosition(child))
             continue;
         ++position;
         if (boost::get<ast::StateHandle>(child).get().id == state->id)
@@ -74,7 +108,8 @@ constexpr AttributeGroup attributeGroupOf()
 }
 
 template <class B>
-std::unique_ptr<B> buildContainerOf(ChartBuildContext& context, const ir::StateAdapter<void>& state)
+std::unique_ptr<B> buildContainerOf(ChartBuildContext& context, const ir::StateAdapter<void>& state,
+                                    std::uint32_t executionOrder)
 {
     auto builder = std::make_unique<B>(context.model);
     builder->doSetZkid(state->id);
@@ -86,12 +121,12 @@ std::unique_ptr<B> buildContainerOf(ChartBuildContext& context, const ir::StateA
         builder->doSetHasExplicitEntryActions(false);
         builder->doSetHasExplicitActivityActions(false);
         builder->doSetHasExplicitExitActions(false);
-        builder->TK::ir::State::Impl::BuilderImpl::doSetExecutionOrder(computeExecutionOrder(state));
+        builder->TK::ir::State::Impl::BuilderImpl::doSetExecutionOrder(executionOrder);
         builder->doSetActionLanguage(getActionLanguage(state));
     } else if constexpr (group == AttributeGroup::function) {
         builder->doSetActionLanguage(getActionLanguage(state));
     } else {
-        builder->TK::ir::Box::Impl::BuilderImpl::doSetExecutionOrder(computeExecutionOrder(state));
+        builder->TK::ir::Box::Impl::BuilderImpl::doSetExecutionOrder(executionOrder);
     }
     builder->doSetHasDbObject(true);
     populateContainer(context, *builder, state);
@@ -109,29 +144,30 @@ void addChild(Parent& parent, std::unique_ptr<Child> child)
 
 // Calls `add` with the builder of the kind the state's type gives.
 template <class Add>
-void withContainerOfKind(ChartBuildContext& context, const ir::StateAdapter<void>& state, Add&& add)
+void withContainerOfKind(ChartBuildContext& context, const ir::StateAdapter<void>& state,
+                         std::uint32_t executionOrder, Add&& add)
 {
     switch (containerKindOf(state->type)) {
     case ContainerKind::AtomicSubchart:
-        return add(buildContainerOf<TK::ir::AtomicSubchart::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::AtomicSubchart::Builder>(context, state, executionOrder));
     case ContainerKind::AtomicBox:
-        return add(buildContainerOf<TK::ir::AtomicBox::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::AtomicBox::Builder>(context, state, executionOrder));
     case ContainerKind::Box:
-        return add(buildContainerOf<TK::ir::Box::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::Box::Builder>(context, state, executionOrder));
     case ContainerKind::ExclusiveState:
-        return add(buildContainerOf<TK::ir::ExclusiveState::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::ExclusiveState::Builder>(context, state, executionOrder));
     case ContainerKind::ParallelState:
-        return add(buildContainerOf<TK::ir::ParallelState::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::ParallelState::Builder>(context, state, executionOrder));
     case ContainerKind::GraphicalFunction:
-        return add(buildContainerOf<TK::ir::GraphicalFunction::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::GraphicalFunction::Builder>(context, state, executionOrder));
     case ContainerKind::CorvixFunction:
-        return add(buildContainerOf<TK::ir::CorvixFunction::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::CorvixFunction::Builder>(context, state, executionOrder));
     case ContainerKind::BrindorFunction:
-        return add(buildContainerOf<TK::ir::BrindorFunction::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::BrindorFunction::Builder>(context, state, executionOrder));
     case ContainerKind::BrindorState:
-        return add(buildContainerOf<TK::ir::BrindorState::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::BrindorState::Builder>(context, state, executionOrder));
     case ContainerKind::TruthTableFunction:
-        return add(buildContainerOf<TK::ir::TruthTableFunction::Builder>(context, state));
+        return add(buildContainerOf<TK::ir::TruthTableFunction::Builder>(context, state, executionOrder));
     }
 }
 
@@ -141,15 +177,18 @@ std::unique_ptr<qm::zero::ModelElement::Builder> buildContainer(ChartBuildContex
                                                                 const ir::StateAdapter<void>& state)
 {
     std::unique_ptr<qm::zero::ModelElement::Builder> result;
-    withContainerOfKind(context, state, [&](auto built) { result = std::move(built); });
+    withContainerOfKind(context, state, computeExecutionOrder(state),
+                        [&](auto built) { result = std::move(built); });
     return result;
 }
 
 template <class B>
 void addChildContainers(ChartBuildContext& context, B& builder, const ir::StateAdapter<void>& state)
 {
+    ChildPositions positions(state);
     for (const ir::StateAdapter<void> child : ir::getSubStates(state))
-        withContainerOfKind(context, child, [&](auto built) { addChild(builder, std::move(built)); });
+        withContainerOfKind(context, child, positions.next(child),
+                            [&](auto built) { addChild(builder, std::move(built)); });
 }
 
 template <class B>

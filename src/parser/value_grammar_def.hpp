@@ -21,6 +21,7 @@
 #include <boost/spirit/home/support/info.hpp>
 #include <boost/spirit/home/support/unused.hpp>
 
+#include <algorithm>
 #include <utility>
 
 namespace boost::spirit::traits {
@@ -61,6 +62,23 @@ auto typedValue(const char* keyword, const Element& element)
     return qi::copy(qi::lit(keyword) > scalarOrMatrix(element));
 }
 
+// Qi's real number policies, but an exponent is held within a billion either
+// way: Qi adds the count of fraction (or excess) digits to it as an int, which
+// overflows for an exponent at the ends of the int range (".1e-2147483648").
+// A number with an exponent that far out fails with or without the bound.
+template <typename T>
+struct RealPolicies : qi::real_policies<T> {
+    template <typename Iterator>
+    static bool parse_exp_n(Iterator& first, const Iterator& last, int& exponent)
+    {
+        if (!qi::real_policies<T>::parse_exp_n(first, last, exponent))
+            return false;
+        constexpr int bound = 1'000'000'000;
+        exponent = std::clamp(exponent, -bound, bound);
+        return true;
+    }
+};
+
 // Qi's real parser, but a failure leaves the position after the skipped white
 // space: Qi's own leaves it after an exponent that overflows the type
 // ("1e400"), from where the matrix branch would go on.
@@ -88,7 +106,7 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
         return real.what(context);
     }
 
-    qi::any_real_parser<T, qi::real_policies<T>> real;
+    qi::any_real_parser<T, RealPolicies<T>> real;
 };
 
 // As an operand of parser expressions.

@@ -236,6 +236,26 @@ TEST(ValueGrammarTest, OverflowingRealsFailWhereTheyBegin)
     });
 }
 
+// Exponents at the ends of the int range, with fraction or excess digits to
+// add to them, fail like any other exponent too large for the type; an
+// exponent beyond the int range is not read as one.
+TEST(ValueGrammarTest, ExponentsAtTheEndsOfTheIntRange)
+{
+    expectFailures({
+        {".1E-2147483648", ""},
+        {"double .1e-2147483648", afterKeyword("real", ".1e-2147483648")},
+        {"[1.25e-2147483648]", afterBracket("real", "1.25e-2147483648]")},
+        {"single [0, 0.5e-2147483648]", noClosingBracket(", 0.5e-2147483648]")},
+        {"123456789012345678901e2147483647", ""},
+        {"1e-2147483648", ""},
+        {"1e2147483647", ""},
+    });
+    const auto beyond = parse("1e2147483648");
+    ASSERT_TRUE(beyond.ok);
+    EXPECT_TRUE(beyond.node.value == scalar(1.0));
+    EXPECT_EQ(beyond.rest, "e2147483648");
+}
+
 TEST(ValueGrammarTest, TextsWithoutAValueFailSilently)
 {
     expectFailures({
