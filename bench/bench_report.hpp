@@ -12,23 +12,31 @@
 // (--benchmark_repetitions), else the one measurement.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace bench_report {
 
-class Reporter : public benchmark::ConsoleReporter {
+// The reporter the command line asks for, with the figures after its report.
+class Reporter : public benchmark::BenchmarkReporter {
 public:
-    explicit Reporter(std::string baseline) : baseline_(std::move(baseline)) {}
+    explicit Reporter(std::string baseline)
+        : display_(benchmark::CreateDefaultDisplayReporter()), baseline_(std::move(baseline))
+    {
+    }
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        display_->ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
@@ -49,7 +57,7 @@ public:
 
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        display_->Finalize();
         std::printf("\n");
         for (const auto& [key, large] : figures_) {
             const auto& [operation, shape, size] = key;
@@ -82,6 +90,7 @@ private:
         bool median = false;
     };
 
+    std::unique_ptr<benchmark::BenchmarkReporter> display_;
     std::string baseline_;
     std::map<std::tuple<std::string, std::string, long long>, Figure> figures_;
 };
@@ -90,6 +99,12 @@ private:
 // operation the others are compared with, if any.
 inline int main(int argc, char** argv, const std::string& baseline = "")
 {
+    // Freed memory stays with the process. Otherwise a large input hands its
+    // heap back to the kernel after every iteration and pays the page faults
+    // again in the next, while a small one reuses its heap, and the scaling
+    // would measure the kernel.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
