@@ -12,7 +12,6 @@
 // (--benchmark_repetitions), else the one measurement.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,12 +98,6 @@ private:
 // operation the others are compared with, if any.
 inline int main(int argc, char** argv, const std::string& baseline = "")
 {
-    // Freed memory stays with the process. Otherwise a large input hands its
-    // heap back to the kernel after every iteration and pays the page faults
-    // again in the next, while a small one reuses its heap, and the scaling
-    // would measure the kernel.
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
