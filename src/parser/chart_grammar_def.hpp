@@ -5,6 +5,7 @@
 
 #include <boost/phoenix/core.hpp>
 #include <boost/spirit/home/qi/auxiliary/attr.hpp>
+#include <boost/spirit/home/qi/auxiliary/eps.hpp>
 #include <boost/spirit/home/qi/char/char.hpp>
 #include <boost/spirit/home/qi/char/char_class.hpp>
 #include <boost/spirit/home/qi/copy.hpp>
@@ -59,7 +60,9 @@ ChartGrammar<Iterator>::ChartGrammar()
     start = lit("chart") > state;
     state = stateEntry >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >> stateNamed >>
             ((lit('{') >> children >> lit('}')) | lit(';'));
-    children = +(symbolScope | junctions | transitions | properties | state);
+    // The white space and comments before a child are passed over once, not
+    // again by each alternative that is tried there.
+    children = +(qi::eps >> (symbolScope | junctions | transitions | properties | state));
     symbolScope = scopeKeywords > lit('{') > +symbol > lit('}');
     symbol = (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
     junctions = lit("junctions") > lit('{') > +junction > lit('}');
