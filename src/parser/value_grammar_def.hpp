@@ -22,6 +22,7 @@
 #include <boost/spirit/home/support/unused.hpp>
 
 #include <algorithm>
+#include <list>
 #include <utility>
 
 namespace boost::spirit::traits {
@@ -113,6 +114,62 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
 template <typename T>
 using RealElementTerminal = typename boost::proto::terminal<RealElement<T>>::type;
 
+// The eleven typed rules and then the untyped one, each tried from where the
+// one before left off, the first that matches giving the value: what their
+// alternative does, held as one pointer to the grammar. An alternative of
+// twelve rule references is too large for a rule's function to hold in place,
+// so every copy made while the start rule and its error handler are set up
+// would go to the heap, and a grammar is built for every value text.
+template <typename Grammar>
+struct FirstMatchingRule : qi::primitive_parser<FirstMatchingRule<Grammar>> {
+    template <typename Context, typename Iterator>
+    struct attribute {
+        using type = ast::ValueNode;
+    };
+
+    explicit FirstMatchingRule(const Grammar* rules) : grammar(rules) {}
+
+    template <typename Iterator, typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper, Attribute& attr) const
+    {
+        bool matched = false;
+        forEachRule([&](const auto& rule) {
+            matched = matched || rule.parse(first, last, context, skipper, attr);
+        });
+        return matched;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context& context) const
+    {
+        boost::spirit::info result("alternative");
+        std::list<boost::spirit::info> alternatives;
+        forEachRule([&](const auto& rule) { alternatives.push_back(rule.what(context)); });
+        result.value = std::move(alternatives);
+        return result;
+    }
+
+    template <typename F>
+    void forEachRule(F&& f) const
+    {
+        const Grammar& g = *grammar;
+        f(g.booleanValue);
+        f(g.singleValue);
+        f(g.doubleValue);
+        f(g.int8Value);
+        f(g.int16Value);
+        f(g.int32Value);
+        f(g.int64Value);
+        f(g.uint8Value);
+        f(g.uint16Value);
+        f(g.uint32Value);
+        f(g.uint64Value);
+        f(g.untypedValue);
+    }
+
+    const Grammar* grammar;
+};
+
 } // namespace detail
 
 template <typename Iterator>
@@ -139,8 +196,10 @@ ValueGrammar<Iterator>::ValueGrammar()
     uint64Value = typedValue("uint64", qi::uint_parser<std::uint64_t>());
     untypedValue = scalarOrMatrix(RealElementTerminal<double>());
 
-    numericValue = booleanValue | singleValue | doubleValue | int8Value | int16Value | int32Value | int64Value
-        | uint8Value | uint16Value | uint32Value | uint64Value | untypedValue;
+    // booleanValue | singleValue | doubleValue | int8Value | int16Value | int32Value | int64Value | uint8Value
+    // | uint16Value | uint32Value | uint64Value | untypedValue
+    using TypedRules = detail::FirstMatchingRule<ValueGrammar>;
+    numericValue = typename boost::proto::terminal<TypedRules>::type{TypedRules(this)};
 
     namespace spirit = boost::spirit;
     qi::on_error<qi::fail>(numericValue, report(spirit::_1, spirit::_2, spirit::_3, spirit::_4));
