@@ -9,16 +9,18 @@
 
 #include <cstdint>
 #include <limits>
-#include <set>
 #include <utility>
+#include <vector>
 
 namespace TK::il {
 
 namespace {
 
-// Every array made from a property value, ordered by address. The IR keeps
-// raw pointers to them, so none is released before the library is unloaded.
-std::set<parser::NumericArray> valueArrayStore;
+// Every array made from a property value. The IR keeps raw pointers to them,
+// so none is released before the library is unloaded. Nothing looks an array
+// up in it, so it is kept in the order the arrays were made: an ordered set
+// would spend a tree node and a search on every array.
+std::vector<parser::NumericArray> valueArrayStore;
 
 bool flagOf(const ast::PropertyList& properties, const char* key)
 {
@@ -89,7 +91,7 @@ void* parseNumericProperty(const ast::SymbolHandle& symbol, parser::Typing typin
     qxArray_tag* raw = array.get();
     // A text that does not parse leaves nothing to keep.
     if (raw != nullptr)
-        valueArrayStore.insert(std::move(array));
+        valueArrayStore.push_back(std::move(array));
     return raw;
 }
 
