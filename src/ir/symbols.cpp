@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -82,17 +83,25 @@ std::size_t valueArrayCount()
     return valueArrayStore.size();
 }
 
-void* parseNumericProperty(const ast::SymbolHandle& symbol, parser::Typing typing, const char* key)
+namespace {
+
+void* keepArray(parser::NumericArray array)
 {
-    const std::string& text = getProperty(key, symbol.get().properties);
-    if (text.empty())
-        return nullptr;
-    parser::NumericArray array = parser::parseValue(text, typing);
     qxArray_tag* raw = array.get();
     // A text that does not parse leaves nothing to keep.
     if (raw != nullptr)
         valueArrayStore.push_back(std::move(array));
     return raw;
+}
+
+} // namespace
+
+void* parseNumericProperty(const ast::SymbolHandle& symbol, parser::Typing typing, const char* key)
+{
+    const std::string& text = getProperty(key, symbol.get().properties);
+    if (text.empty())
+        return nullptr;
+    return keepArray(parser::parseValue(text, typing));
 }
 
 TK::ir::DataScope dataScopeOf(const ast::SymbolNode& symbol)
@@ -160,8 +169,15 @@ std::unique_ptr<TK::ir::Variable::Builder> buildVariable(const qm::zero::Model& 
     auto builder = std::make_unique<TK::ir::Variable::Builder>(model);
     builder->doSetRangeMinimumAsDefined(parseNumericProperty(handle, parser::asDefined, "min"));
     builder->doSetRangeMaximumAsDefined(parseNumericProperty(handle, parser::asDefined, "max"));
-    builder->doSetInitialValueAsDefined(parseNumericProperty(handle, parser::asDefined, "value"));
+    // The initial value gives two arrays, as defined and as double, from one
+    // parse of its text. A text that does not parse is read again for the
+    // second, which prints its diagnostic again.
     const std::string& value = getProperty("value", properties);
+    std::optional<ast::ValueNode> initialValue;
+    if (!value.empty())
+        initialValue = parser::readValue(value);
+    builder->doSetInitialValueAsDefined(initialValue ? keepArray(parser::toArray(*initialValue, parser::asDefined))
+                                                     : nullptr);
     builder->doSetInitialValueText(yb::i18n::to_ustring(value));
     builder->doSetIsCompiledInitialValueEmpty(false);
     builder->doSetIsInitialValueFieldEmpty(value.empty());
@@ -185,7 +201,8 @@ std::unique_ptr<TK::ir::Variable::Builder> buildVariable(const qm::zero::Model& 
     builder->doSetIsInitValueFixpt(isInitValueFixPt);
     if (isFixedPointType && isInitValueFixPt)
         builder->doSetInitValueFixptProps(readFixPtProps(symbol));
-    builder->doSetInitialValueAsDouble(parseNumericProperty(handle, parser::asDouble, "value"));
+    builder->doSetInitialValueAsDouble(initialValue ? keepArray(parser::toArray(*initialValue, parser::asDouble))
+                                                    : parseNumericProperty(handle, parser::asDouble, "value"));
     return builder;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -133,5 +134,10 @@ public:
 // most one diagnostic line on standard error). Text after the value is
 // ignored. Any typing but asDouble counts as asDefined.
 NumericArray parseValue(const std::string& text, Typing typing);
+
+// The two halves of parseValue: the value of a text, or none when it does not
+// parse (after at most one diagnostic line), and the array of a value.
+std::optional<ast::ValueNode> readValue(const std::string& text);
+NumericArray toArray(const ast::ValueNode& value, Typing typing);
 
 } // namespace TK::il::parser
