@@ -5,6 +5,8 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/variant/get.hpp>
 
+#include <string_view>
+
 namespace TK::il {
 
 namespace {
@@ -25,9 +27,12 @@ const std::string& noPropertyBlock()
 
 const std::string& getProperty(const char* key, const ast::PropertyList& properties)
 {
+    // Most names differ from the key in length: measure the key once and
+    // compare bytes only where the lengths agree.
+    const std::string_view wanted(key);
     for (const auto& property : properties) {
         const ast::PropertyNode& node = property.get();
-        if (node.name == key)
+        if (node.name.size() == wanted.size() && wanted.compare(node.name) == 0)
             return node.value;
     }
     return noProperty();
