@@ -9,6 +9,7 @@
 #include <boost/spirit/home/support/common_terminals.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace TK::il::parser {
 
@@ -23,6 +24,12 @@ using ValueSkipper = boost::spirit::ascii::space_type;
 template <typename Iterator>
 struct ValueGrammar : qi::grammar<Iterator, ast::ValueNode(), ValueSkipper> {
     ValueGrammar();
+
+private:
+    // Every rule is named from the one text.
+    explicit ValueGrammar(const std::string& ruleName);
+
+public:
 
     template <typename T>
     using TypedRule = qi::rule<Iterator, ast::TypedValue<T>(), ValueSkipper>;

@@ -173,8 +173,16 @@ struct FirstMatchingRule : qi::primitive_parser<FirstMatchingRule<Grammar>> {
 } // namespace detail
 
 template <typename Iterator>
-ValueGrammar<Iterator>::ValueGrammar()
-    : ValueGrammar::base_type(numericValue, "unnamed-grammar"), report(ExpectationReport(valueErrorPrefix))
+ValueGrammar<Iterator>::ValueGrammar() : ValueGrammar(std::string("unnamed-rule"))
+{
+}
+
+template <typename Iterator>
+ValueGrammar<Iterator>::ValueGrammar(const std::string& ruleName)
+    : ValueGrammar::base_type(numericValue, "unnamed-grammar"), report(ExpectationReport(valueErrorPrefix)),
+      numericValue(ruleName), booleanValue(ruleName), singleValue(ruleName), doubleValue(ruleName),
+      int8Value(ruleName), int16Value(ruleName), int32Value(ruleName), int64Value(ruleName), uint8Value(ruleName),
+      uint16Value(ruleName), uint32Value(ruleName), uint64Value(ruleName), untypedValue(ruleName)
 {
     using detail::RealElementTerminal;
     using detail::scalarOrMatrix;

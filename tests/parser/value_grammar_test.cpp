@@ -164,6 +164,17 @@ TEST(ValueGrammarTest, DefaultNodeHoldsBooleanZero)
     EXPECT_TRUE(boost::get<std::uint8_t>(boost::get<ast::TypedValue<std::uint8_t>>(node.value)) == 0);
 }
 
+TEST(ValueGrammarTest, GrammarAndRulesCarryTheirNames)
+{
+    const TK::il::parser::ValueGrammar<std::string::const_iterator> g;
+    EXPECT_EQ(g.name(), "unnamed-grammar");
+    for (const std::string& name :
+         {g.numericValue.name(), g.booleanValue.name(), g.singleValue.name(), g.doubleValue.name(), g.int8Value.name(),
+          g.int16Value.name(), g.int32Value.name(), g.int64Value.name(), g.uint8Value.name(), g.uint16Value.name(),
+          g.uint32Value.name(), g.uint64Value.name(), g.untypedValue.name()})
+        EXPECT_EQ(name, "unnamed-rule");
+}
+
 TEST(ValueGrammarTest, MessageIsWrittenByteForByte)
 {
     EXPECT_EQ(parse("int8 x").diagnostic,
