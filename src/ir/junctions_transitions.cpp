@@ -8,13 +8,14 @@
 #include <cctype>
 #include <cstdint>
 #include <locale>
+#include <string_view>
 
 namespace TK::il {
 
 namespace {
 
 // Each byte becomes one code unit, read as a signed byte and sign-extended.
-std::u16string widenBytes(const std::string& bytes)
+std::u16string widenBytes(std::string_view bytes)
 {
     std::u16string wide;
     wide.reserve(bytes.size());
@@ -30,6 +31,8 @@ std::size_t positionOr(std::size_t found, std::size_t length)
 
 bool startsWithTrigger(const std::string& label)
 {
+    if (label.empty())
+        return false;
     // The facet lives as long as a locale holds it, so keep one.
     const std::locale global;
     const auto& classes = std::use_facet<std::ctype<char>>(global);
@@ -50,9 +53,9 @@ std::u16string conditionStringOf(const std::string& label)
     // A '{' before the first '[' leaves no condition ahead of the condition action.
     if (action < open)
         return {};
-    const std::string segment = label.substr(open, action - open);
+    const std::string_view segment = std::string_view(label).substr(open, action - open);
     const std::size_t close = segment.rfind(']');
-    const std::size_t end = close == std::string::npos ? segment.size() : close;
+    const std::size_t end = close == std::string_view::npos ? segment.size() : close;
     return widenBytes(segment.substr(1, end - 1));
 }
 
@@ -81,7 +84,9 @@ std::unique_ptr<TK::ir::Transition::Builder> buildTransition(ChartBuildContext& 
                                                              const ir::TransitionAdapter<void>& transition)
 {
     const ast::TransitionNode& node = transition.node();
-    context.transitionNodesById.emplace(node.id, &transition.handle());
+    // Transitions are mostly built in the order of their ids; a hint that is
+    // wrong only costs the search it would have saved.
+    context.transitionNodesById.emplace_hint(context.transitionNodesById.end(), node.id, &transition.handle());
     const LabelFacts facts = analyseLabel(node.label);
 
     auto builder = std::make_unique<TK::ir::Transition::Builder>(context.model);
