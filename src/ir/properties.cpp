@@ -5,6 +5,8 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/variant/get.hpp>
 
+#include <cstdint>
+#include <locale>
 #include <string_view>
 
 namespace TK::il {
@@ -21,6 +23,46 @@ const std::string& noPropertyBlock()
 {
     static const std::string empty;
     return empty;
+}
+
+// A plain decimal of at most 15 digits ("0", "-250.5", "007.25"), read without
+// a stream: its digits make an integer below 2 to the 53rd and its fraction
+// at most 15 places, both exact doubles, so their quotient is the correctly
+// rounded value the stream reads too. Only where the global locale's decimal
+// point is '.'; any other text is left to the stream.
+bool readPlainDecimal(std::string_view text, double& value)
+{
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+'))
+        ++i;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int places = 0;
+    bool point = false;
+    const std::size_t first = i;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            places += point ? 1 : 0;
+        } else if (c == '.' && !point && i > first) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || (point && places == 0))
+        return false;
+    if (std::use_facet<std::numpunct<char>>(std::locale()).decimal_point() != '.')
+        return false;
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = static_cast<double>(digits) / powersOfTen[places];
+    value = negative ? -magnitude : magnitude;
+    return true;
 }
 
 } // namespace
@@ -68,6 +110,9 @@ std::int32_t toSigned(const std::string& text)
 
 double toDouble(const std::string& text)
 {
+    double value = 0.0;
+    if (readPlainDecimal(text, value))
+        return value;
     return boost::lexical_cast<double>(text);
 }
 

@@ -2,10 +2,14 @@
 
 #include "tree_fixture.hpp"
 
+#include <boost/lexical_cast.hpp>
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <locale>
 #include <limits>
 #include <optional>
 #include <string>
@@ -109,6 +113,50 @@ TEST(ConversionTest, Doubles)
     EXPECT_TRUE(std::signbit(TK::il::toDouble("-nan")));
     for (const char* bad : {"1e", "1e+", "1e-", " 1", "1 ", "1e400", ".", "+", "0x1p3", "1,5", "abc"})
         EXPECT_THROW(TK::il::toDouble(bad), boost::bad_lexical_cast) << bad;
+}
+
+// toDouble reads short plain decimals itself; it must give what the stream
+// gives, bit for bit, and leave every other text to it.
+std::optional<std::uint64_t> bitsOf(double (*convert)(const std::string&), const std::string& text)
+{
+    try {
+        const double value = convert(text);
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    } catch (const boost::bad_lexical_cast&) {
+        return std::nullopt;
+    }
+}
+
+double byStream(const std::string& text)
+{
+    return boost::lexical_cast<double>(text);
+}
+
+const std::vector<std::string> decimalTexts = {
+    "0", "-0", "+0", "00", "1", "-1", "250.5", "-250.5", "+250.5", "0.1", "0.3", "2.675", "007.250",
+    "123456789012345", "12345678901234.5", "0.00000000000001", "999999999999999", "1234567890123456",
+    "9007199254740993", "0.1234567890123456", "5.", ".5", "-.5", "1.2.3", "1-", "--1", "-", "+", "1e6", "12a",
+};
+
+TEST(ConversionTest, PlainDecimalsReadAsTheStreamReadsThem)
+{
+    for (const std::string& text : decimalTexts)
+        EXPECT_EQ(bitsOf(&TK::il::toDouble, text), bitsOf(&byStream, text)) << text;
+}
+
+struct CommaPoint : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(ConversionTest, PlainDecimalsFollowTheGlobalLocalesDecimalPoint)
+{
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    for (const std::string& text : decimalTexts)
+        EXPECT_EQ(bitsOf(&TK::il::toDouble, text), bitsOf(&byStream, text)) << text;
+    EXPECT_FALSE(bitsOf(&TK::il::toDouble, "250.5").has_value());
+    std::locale::global(previous);
 }
 
 TEST(ConversionTest, EmptyTextGivesTheFallbackWithoutConverting)
