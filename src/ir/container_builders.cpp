@@ -186,9 +186,10 @@ template <class B>
 void addChildContainers(ChartBuildContext& context, B& builder, const ir::StateAdapter<void>& state)
 {
     ChildPositions positions(state);
-    for (const ir::StateAdapter<void> child : ir::getSubStates(state))
+    ir::forEachSubState(state, [&](const ir::StateAdapter<void>& child) {
         withContainerOfKind(context, child, positions.next(child),
                             [&](auto built) { addChild(builder, std::move(built)); });
+    });
 }
 
 template <class B>

@@ -109,7 +109,7 @@ std::unique_ptr<TK::ir::Transition::Builder> buildTransition(ChartBuildContext& 
 template <class B>
 void addJunctions(ChartBuildContext& context, B& builder, const ir::StateAdapter<void>& state)
 {
-    for (const ir::JunctionAdapter<void> junction : ir::getJunctionNodes(state)) {
+    ir::forEachJunctionNode(state, [&](const ir::JunctionAdapter<void>& junction) {
         auto junctionBuilder = std::make_unique<TK::ir::Junction::Builder>(context.model);
         junctionBuilder->doSetZkid(junction->id);
         junctionBuilder->setInPort(std::make_unique<TK::ir::JunctionInPort::Builder>(context.model));
@@ -117,14 +117,15 @@ void addJunctions(ChartBuildContext& context, B& builder, const ir::StateAdapter
         junctionBuilder->doSetHistory(isHistoryJunction(junction.handle()));
         junctionBuilder->doSetHasDbObject(true);
         builder.doAddJunctions(std::move(junctionBuilder));
-    }
+    });
 }
 
 template <class B>
 void addTransitions(ChartBuildContext& context, B& builder, const ir::StateAdapter<void>& state)
 {
-    for (const ir::TransitionAdapter<void> transition : ir::getTransitionNodes(state))
+    ir::forEachTransitionNode(state, [&](const ir::TransitionAdapter<void>& transition) {
         builder.doAddTransitions(buildTransition(context, transition));
+    });
 }
 
 #define VKTK_IL_INSTANTIATE_JUNCTIONS_TRANSITIONS(Builder)                                          \

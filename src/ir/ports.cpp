@@ -70,11 +70,10 @@ template <class B>
 void addPorts(ChartBuildContext& context, B& builder, const ir::StateAdapter<void>& state)
 {
     std::map<PortCategory, std::map<std::u16string, PortGroup>> groups;
-    for (const ir::PortAdapter<void> port : ir::getPortNodes(state)) {
-        if (ir::isDefaultPort(port.handle()))
-            continue;
-        groups[portCategoryOf(port->kind)][yb::i18n::to_ustring(port->label)].push_back(&port.handle());
-    }
+    ir::forEachPortNode(state, [&](const ir::PortAdapter<void>& port) {
+        if (!ir::isDefaultPort(port.handle()))
+            groups[portCategoryOf(port->kind)][yb::i18n::to_ustring(port->label)].push_back(&port.handle());
+    });
     for (const auto& [category, byLabel] : groups) {
         for (const auto& [label, group] : byLabel) {
             switch (category) {

@@ -247,7 +247,7 @@ std::unique_ptr<TK::ir::Event::Builder> buildEvent(const qm::zero::Model& model,
 template <class B>
 void addSymbolBuilders(ChartBuildContext& context, B& builder, const ir::StateAdapter<void>& state)
 {
-    for (const ir::DataAdapter<void> symbol : state.getData()) {
+    ir::forEachData(state, [&](const ir::DataAdapter<void>& symbol) {
         if (symbol->kind != ast::SymbolNode::message) {
             builder.doAddSymbols(buildData(context.model, symbol));
         } else if constexpr (hasTypedAdders<B>) {
@@ -255,9 +255,10 @@ void addSymbolBuilders(ChartBuildContext& context, B& builder, const ir::StateAd
         } else {
             builder.doAddSymbols(buildMessage(context.model, symbol));
         }
-    }
-    for (const ir::EventAdapter<void> event : ir::getEvents(state))
+    });
+    ir::forEachEvent(state, [&](const ir::EventAdapter<void>& event) {
         builder.doAddSymbols(buildEvent(context.model, event));
+    });
 }
 
 void addSymbolBuilders(ChartBuildContext&, TK::ir::Box::Builder&) {}

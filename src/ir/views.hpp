@@ -6,10 +6,12 @@
 // inside the tree (it copies nothing) and reaching the node through it creates
 // the node of an empty handle, as any access through the handle does.
 
+#include "ast/child_filters.hpp"
 #include "ast/nodes.hpp"
 
 #include <boost/iterator/iterator_facade.hpp>
 #include <boost/range/any_range.hpp>
+#include <boost/variant/get.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -212,3 +214,80 @@ private:
 };
 
 } // namespace TK::il::ast
+
+namespace TK::ir {
+
+// The walks of getSubStates, getData, getEvents and the first-block ranges,
+// for the builders, which walk every state once each: the same elements in the
+// same order, creating the same empty nodes on the way, without a type-erased
+// iterator to make, copy and step through virtual calls for every range.
+template <typename F>
+void forEachSubState(const StateAdapter<void>& state, F&& f)
+{
+    const auto& children = state->children;
+    const il::ast::VariantVectorIteratorAdaptor last(children.end(), children.end());
+    for (il::ast::VariantVectorIteratorAdaptor it(children.begin(), children.end()); it != last; ++it)
+        f(*it);
+}
+
+namespace detail {
+
+template <typename View, typename Keep, typename F>
+void forEachSymbolWhere(const StateAdapter<void>& state, const Keep& keep, F&& f)
+{
+    const auto& children = state->children;
+    const il::ast::SymbolIterator last(children.end(), children.end());
+    for (il::ast::SymbolIterator it(children.begin(), children.end()); it != last; ++it)
+        if (keep(*it))
+            f(View(*it));
+}
+
+template <typename View, typename List, typename F>
+void forEachInFirstBlock(const StateAdapter<void>& state, const il::ast::ChildFilter& isKind, F&& f)
+{
+    for (const il::ast::Child& child : state->children) {
+        if (isKind(child)) {
+            for (const auto& handle : boost::get<List>(child))
+                f(View(handle));
+            return;
+        }
+    }
+}
+
+} // namespace detail
+
+template <typename F>
+void forEachData(const StateAdapter<void>& state, F&& f)
+{
+    const auto isDataOrMessage = [](const il::ast::SymbolHandle& symbol) {
+        return il::ast::isData(symbol) || il::ast::isMessage(symbol);
+    };
+    detail::forEachSymbolWhere<DataAdapter<void>>(state, isDataOrMessage, f);
+}
+
+template <typename F>
+void forEachEvent(const StateAdapter<void>& state, F&& f)
+{
+    detail::forEachSymbolWhere<EventAdapter<void>>(state, il::ast::isEvent, f);
+}
+
+template <typename F>
+void forEachPortNode(const StateAdapter<void>& state, F&& f)
+{
+    detail::forEachInFirstBlock<PortAdapter<void>, il::ast::PortList>(state, il::ast::isPortBlock, f);
+}
+
+template <typename F>
+void forEachJunctionNode(const StateAdapter<void>& state, F&& f)
+{
+    detail::forEachInFirstBlock<JunctionAdapter<void>, il::ast::JunctionList>(state, il::ast::isJunctionBlock, f);
+}
+
+template <typename F>
+void forEachTransitionNode(const StateAdapter<void>& state, F&& f)
+{
+    detail::forEachInFirstBlock<TransitionAdapter<void>, il::ast::TransitionList>(state, il::ast::isTransitionBlock,
+                                                                                 f);
+}
+
+} // namespace TK::ir
