@@ -49,6 +49,21 @@ namespace TK::il::parser {
 
 namespace detail {
 
+// The type keywords, in the order their rules are tried.
+namespace keyword {
+inline constexpr char boolean[] = "boolean";
+inline constexpr char single[] = "single";
+inline constexpr char double_[] = "double";
+inline constexpr char int8[] = "int8";
+inline constexpr char int16[] = "int16";
+inline constexpr char int32[] = "int32";
+inline constexpr char int64[] = "int64";
+inline constexpr char uint8[] = "uint8";
+inline constexpr char uint16[] = "uint16";
+inline constexpr char uint32[] = "uint32";
+inline constexpr char uint64[] = "uint64";
+} // namespace keyword
+
 // A scalar, tried first, or a matrix: rows separated by ";", elements by ",".
 template <typename Element>
 auto scalarOrMatrix(const Element& element)
@@ -58,9 +73,9 @@ auto scalarOrMatrix(const Element& element)
 
 // A type keyword, which needs nothing after it, then its value.
 template <typename Element>
-auto typedValue(const char* keyword, const Element& element)
+auto typedValue(const char* word, const Element& element)
 {
-    return qi::copy(qi::lit(keyword) > scalarOrMatrix(element));
+    return qi::copy(qi::lit(word) > scalarOrMatrix(element));
 }
 
 // Qi's real number policies, but an exponent is held within a billion either
@@ -120,6 +135,9 @@ using RealElementTerminal = typename boost::proto::terminal<RealElement<T>>::typ
 // twelve rule references is too large for a rule's function to hold in place,
 // so every copy made while the start rule and its error handler are set up
 // would go to the heap, and a grammar is built for every value text.
+// A typed rule whose keyword cannot begin at the next non-blank byte would
+// fail there without reading anything or touching the value, so it is passed
+// over.
 template <typename Grammar>
 struct FirstMatchingRule : qi::primitive_parser<FirstMatchingRule<Grammar>> {
     template <typename Context, typename Iterator>
@@ -132,9 +150,13 @@ struct FirstMatchingRule : qi::primitive_parser<FirstMatchingRule<Grammar>> {
     template <typename Iterator, typename Context, typename Skipper, typename Attribute>
     bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper, Attribute& attr) const
     {
+        Iterator next = first;
+        qi::skip_over(next, last, skipper);
+        const char lead = next != last ? *next : '\0';
         bool matched = false;
-        forEachRule([&](const auto& rule) {
-            matched = matched || rule.parse(first, last, context, skipper, attr);
+        forEachRule([&](const auto& rule, const char* word) {
+            if (!matched && (word == nullptr || word[0] == lead))
+                matched = rule.parse(first, last, context, skipper, attr);
         });
         return matched;
     }
@@ -144,7 +166,7 @@ struct FirstMatchingRule : qi::primitive_parser<FirstMatchingRule<Grammar>> {
     {
         boost::spirit::info result("alternative");
         std::list<boost::spirit::info> alternatives;
-        forEachRule([&](const auto& rule) { alternatives.push_back(rule.what(context)); });
+        forEachRule([&](const auto& rule, const char*) { alternatives.push_back(rule.what(context)); });
         result.value = std::move(alternatives);
         return result;
     }
@@ -153,18 +175,18 @@ struct FirstMatchingRule : qi::primitive_parser<FirstMatchingRule<Grammar>> {
     void forEachRule(F&& f) const
     {
         const Grammar& g = *grammar;
-        f(g.booleanValue);
-        f(g.singleValue);
-        f(g.doubleValue);
-        f(g.int8Value);
-        f(g.int16Value);
-        f(g.int32Value);
-        f(g.int64Value);
-        f(g.uint8Value);
-        f(g.uint16Value);
-        f(g.uint32Value);
-        f(g.uint64Value);
-        f(g.untypedValue);
+        f(g.booleanValue, keyword::boolean);
+        f(g.singleValue, keyword::single);
+        f(g.doubleValue, keyword::double_);
+        f(g.int8Value, keyword::int8);
+        f(g.int16Value, keyword::int16);
+        f(g.int32Value, keyword::int32);
+        f(g.int64Value, keyword::int64);
+        f(g.uint8Value, keyword::uint8);
+        f(g.uint16Value, keyword::uint16);
+        f(g.uint32Value, keyword::uint32);
+        f(g.uint64Value, keyword::uint64);
+        f(g.untypedValue, nullptr);
     }
 
     const Grammar* grammar;
@@ -191,17 +213,17 @@ ValueGrammar<Iterator>::ValueGrammar(const std::string& ruleName)
     // Every element is read in its own type: a boolean as 1 or 0, and an
     // integer outside its type's range fails like a malformed element instead
     // of wrapping around.
-    booleanValue = typedValue("boolean", qi::bool_parser<std::uint8_t>());
-    singleValue = typedValue("single", RealElementTerminal<float>());
-    doubleValue = typedValue("double", RealElementTerminal<double>());
-    int8Value = typedValue("int8", qi::int_parser<std::int8_t>());
-    int16Value = typedValue("int16", qi::int_parser<std::int16_t>());
-    int32Value = typedValue("int32", qi::int_parser<std::int32_t>());
-    int64Value = typedValue("int64", qi::int_parser<std::int64_t>());
-    uint8Value = typedValue("uint8", qi::uint_parser<std::uint8_t>());
-    uint16Value = typedValue("uint16", qi::uint_parser<std::uint16_t>());
-    uint32Value = typedValue("uint32", qi::uint_parser<std::uint32_t>());
-    uint64Value = typedValue("uint64", qi::uint_parser<std::uint64_t>());
+    booleanValue = typedValue(detail::keyword::boolean, qi::bool_parser<std::uint8_t>());
+    singleValue = typedValue(detail::keyword::single, RealElementTerminal<float>());
+    doubleValue = typedValue(detail::keyword::double_, RealElementTerminal<double>());
+    int8Value = typedValue(detail::keyword::int8, qi::int_parser<std::int8_t>());
+    int16Value = typedValue(detail::keyword::int16, qi::int_parser<std::int16_t>());
+    int32Value = typedValue(detail::keyword::int32, qi::int_parser<std::int32_t>());
+    int64Value = typedValue(detail::keyword::int64, qi::int_parser<std::int64_t>());
+    uint8Value = typedValue(detail::keyword::uint8, qi::uint_parser<std::uint8_t>());
+    uint16Value = typedValue(detail::keyword::uint16, qi::uint_parser<std::uint16_t>());
+    uint32Value = typedValue(detail::keyword::uint32, qi::uint_parser<std::uint32_t>());
+    uint64Value = typedValue(detail::keyword::uint64, qi::uint_parser<std::uint64_t>());
     untypedValue = scalarOrMatrix(RealElementTerminal<double>());
 
     // booleanValue | singleValue | doubleValue | int8Value | int16Value | int32Value | int64Value | uint8Value
