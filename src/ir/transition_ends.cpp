@@ -7,6 +7,7 @@
 #include <boost/uuid/nil_generator.hpp>
 #include <yb/i18n/ustring.hpp>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -200,11 +201,17 @@ void pairContainerPorts(ChartBuildContext&, const TK::ir::Container& top)
 
 void linkTransitionPorts(ChartBuildContext& context, const TK::ir::Container& top, const TK::ir::Chart& chart)
 {
+    const auto& nodesById = context.transitionNodesById;
+    // A block's transitions come in the order of their ids, so the entry after
+    // the last one found is tried before a search.
+    auto next = nodesById.end();
     forEachContainer(top, [&](const TK::ir::Container& container) {
         for (const TK::ir::Transition& transition : container->getTransitions()) {
-            const auto found = context.transitionNodesById.find(transition->getZkid());
-            if (found == context.transitionNodesById.end())
+            const unsigned zkid = transition->getZkid();
+            const auto found = next != nodesById.end() && next->first == zkid ? next : nodesById.find(zkid);
+            if (found == nodesById.end())
                 throw std::out_of_range("map::at");
+            next = std::next(found);
             const ir::TransitionAdapter<void> node(*found->second);
             transition->setDstPort(destinationPort(context, chart, node));
             transition->setSrcPort(sourcePort(context, chart, transition, node));
