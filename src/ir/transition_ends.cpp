@@ -37,13 +37,20 @@ void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const From& fr
     }
 }
 
-// The first port of each label of one of a container's port collections, made
-// from the collection on first use and kept up to date as ports are added.
+// Up to this many ports a collection is searched for a label directly; a
+// larger one through an index of its labels.
+constexpr std::size_t searchedPorts = 16;
+
+// The first port of each label of one of a container's larger port
+// collections, made from the collection on first use and kept up to date as
+// ports are added; null for a collection small enough to search.
 template <class Port>
-std::unordered_map<std::u16string, TK::ir::Port>& labelsOf(ChartBuildContext& context,
+std::unordered_map<std::u16string, TK::ir::Port>* labelsOf(ChartBuildContext& context,
                                                            const TK::ir::Container& container, int collection,
                                                            const qm::zero::ReferenceCollection<Port>& ports)
 {
+    if (ports.size() <= searchedPorts)
+        return nullptr;
     const auto key = std::make_pair(static_cast<const void*>(&*container), collection);
     auto found = context.portsByLabel.find(key);
     if (found == context.portsByLabel.end()) {
@@ -51,7 +58,22 @@ std::unordered_map<std::u16string, TK::ir::Port>& labelsOf(ChartBuildContext& co
         for (const Port& port : ports)
             found->second.emplace(port->getLabel(), port);
     }
-    return found->second;
+    return &found->second;
+}
+
+template <class Port>
+TK::ir::Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports,
+                            const std::unordered_map<std::u16string, TK::ir::Port>* labels,
+                            const std::u16string& label)
+{
+    if (labels != nullptr) {
+        const auto found = labels->find(label);
+        return found != labels->end() ? found->second : TK::ir::Port();
+    }
+    for (const Port& port : ports)
+        if (port->getLabel() == label)
+            return port;
+    return {};
 }
 
 // One kind of named container port: its collection and its twins' in a
@@ -104,16 +126,18 @@ TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildConte
                           const ast::PortHandle& end, const TK::ir::Container& container)
 {
     const std::u16string label = yb::i18n::to_ustring(end.get().label);
-    auto& ports = labelsOf(context, container, kind.portsKey, ((*container).*kind.ports)());
-    if (const auto existing = ports.find(label); existing != ports.end())
-        return existing->second;
+    const auto& ports = ((*container).*kind.ports)();
+    auto* const labels = labelsOf(context, container, kind.portsKey, ports);
+    if (const TK::ir::Port existing = firstWithLabel(ports, labels, label))
+        return existing;
     const Port port = kind.create(context.model, PortGroup{&end});
     port->setParent(container);
     port->setChart(container->getChart());
-    ports.emplace(label, port);
-    auto& twins = labelsOf(context, container, kind.twinsKey, ((*container).*kind.twins)());
-    if (const auto twin = twins.find(label); twin != twins.end())
-        kind.pair(port, Twin(twin->second));
+    if (labels != nullptr)
+        labels->emplace(label, port);
+    const auto& twins = ((*container).*kind.twins)();
+    if (const TK::ir::Port twin = firstWithLabel(twins, labelsOf(context, container, kind.twinsKey, twins), label))
+        kind.pair(port, Twin(twin));
     return port;
 }
 
