@@ -17,17 +17,22 @@ namespace TK::il {
 namespace {
 
 // Links each port of `from` but its default one to the last port of `to`
-// (but its default one) with the same label.
+// (but its default one) with the same label. The default port of each
+// collection is its first.
 template <class From, class To, class Link>
-void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const From& fromDefault,
-                 const qm::zero::ReferenceCollection<To>& to, const To& toDefault, Link link)
+void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const qm::zero::ReferenceCollection<To>& to,
+                 Link link)
 {
+    if (from.size() < 2 || to.size() < 2)
+        return;
+    const To& toDefault = to[0];
     std::unordered_map<std::u16string, To> byLabel;
     for (const To& port : to)
         if (port != toDefault)
             byLabel[port->getLabel()] = port;
     if (byLabel.empty())
         return;
+    const From& fromDefault = from[0];
     for (const From& port : from) {
         if (port == fromDefault)
             continue;
@@ -214,11 +219,9 @@ TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& char
 void pairContainerPorts(ChartBuildContext&, const TK::ir::Container& top)
 {
     forEachContainer(top, [](const TK::ir::Container& container) {
-        pairByLabel(container->getInPorts(), container->getDefaultInPort(), container->getEntryPorts(),
-                    container->getDefaultEntryPort(),
+        pairByLabel(container->getInPorts(), container->getEntryPorts(),
                     [](const auto& in, const auto& entry) { in->setEntryPort(entry); });
-        pairByLabel(container->getExitPorts(), container->getDefaultExitPort(), container->getOutPorts(),
-                    container->getDefaultOutPort(),
+        pairByLabel(container->getExitPorts(), container->getOutPorts(),
                     [](const auto& exit, const auto& out) { exit->setOutPort(out); });
     });
 }
