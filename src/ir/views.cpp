@@ -159,11 +159,9 @@ namespace {
 StateAdapter<void> childState(const StateAdapter<void>& state, const std::string& name)
 {
     for (const Child& child : state->children) {
-        if (!il::ast::isState(child))
-            continue;
-        const auto& handle = boost::get<il::ast::StateHandle>(child);
-        if (handle.get().name == name)
-            return StateAdapter<void>(handle);
+        const auto* handle = boost::get<il::ast::StateHandle>(&child);
+        if (handle != nullptr && handle->get().name == name)
+            return StateAdapter<void>(*handle);
     }
     return {};
 }
@@ -172,9 +170,10 @@ StateAdapter<void> childState(const StateAdapter<void>& state, const std::string
 JunctionAdapter<void> junctionNamed(const StateAdapter<void>& state, const std::string& name)
 {
     for (const Child& child : state->children) {
-        if (!il::ast::isJunctionBlock(child))
+        const auto* block = boost::get<il::ast::JunctionList>(&child);
+        if (block == nullptr)
             continue;
-        for (const auto& junction : boost::get<il::ast::JunctionList>(child))
+        for (const auto& junction : *block)
             if (junction.get().name == name)
                 return JunctionAdapter<void>(junction);
     }
@@ -196,8 +195,8 @@ bool fewJunctions(const StateAdapter<void>& state)
         return false;
     std::size_t junctions = 0;
     for (const Child& child : state->children)
-        if (il::ast::isJunctionBlock(child))
-            junctions += boost::get<il::ast::JunctionList>(child).size();
+        if (const auto* block = boost::get<il::ast::JunctionList>(&child))
+            junctions += block->size();
     return junctions <= walkedNames;
 }
 
