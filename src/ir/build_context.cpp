@@ -7,7 +7,67 @@
 
 #include <boost/uuid/nil_generator.hpp>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace TK::il {
+
+namespace {
+
+bool idLess(const TransitionNodeMap::value_type& a, const TransitionNodeMap::value_type& b)
+{
+    return a.first < b.first;
+}
+
+bool sameId(const TransitionNodeMap::value_type& a, const TransitionNodeMap::value_type& b)
+{
+    return a.first == b.first;
+}
+
+} // namespace
+
+void TransitionNodeMap::emplace(std::uint32_t id, const ast::TransitionHandle* node)
+{
+    if (ordered_ && !entries_.empty() && entries_.back().first >= id) {
+        if (entries_.back().first == id)
+            return;
+        ordered_ = false;
+    }
+    entries_.emplace_back(id, node);
+}
+
+TransitionNodeMap::const_iterator TransitionNodeMap::find(std::uint32_t id) const
+{
+    const auto& entries = settled();
+    const auto found = std::lower_bound(entries.begin(), entries.end(), value_type(id, nullptr), &idLess);
+    return found != entries.end() && found->first == id ? found : entries.end();
+}
+
+const ast::TransitionHandle* TransitionNodeMap::at(std::uint32_t id) const
+{
+    const auto found = find(id);
+    if (found == end())
+        throw std::out_of_range("map::at");
+    return found->second;
+}
+
+void TransitionNodeMap::clear()
+{
+    entries_.clear();
+    ordered_ = true;
+}
+
+// A stable sort keeps the entries of one id in the order they came, so the
+// first of them is the one kept.
+const std::vector<TransitionNodeMap::value_type>& TransitionNodeMap::settled() const
+{
+    if (!ordered_) {
+        std::stable_sort(entries_.begin(), entries_.end(), &idLess);
+        entries_.erase(std::unique(entries_.begin(), entries_.end(), &sameId), entries_.end());
+        ordered_ = true;
+    }
+    return entries_;
+}
 
 ChartBuildContext::ChartBuildContext(const qm::zero::Model& model_, const ast::ChartHandle* chart)
     : model(model_), chartNode(chart), contextBuilder(model)

@@ -6,13 +6,43 @@
 #include <qm/zero/model.hpp>
 #include <tk/ir/ir.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace TK::il {
+
+// Transition nodes by node id, iterated in the order of the ids; the first
+// entry of an id wins. The builders enter them nearly in that order, so the
+// entries are kept in one array, appended, and put in order on the first
+// reading that finds them out of order.
+class TransitionNodeMap {
+public:
+    using value_type = std::pair<std::uint32_t, const ast::TransitionHandle*>;
+    using const_iterator = std::vector<value_type>::const_iterator;
+
+    // Enters the node unless its id is there already.
+    void emplace(std::uint32_t id, const ast::TransitionHandle* node);
+    const_iterator find(std::uint32_t id) const;
+    // std::out_of_range ("map::at") for an id that is not there.
+    const ast::TransitionHandle* at(std::uint32_t id) const;
+
+    const_iterator begin() const { return settled().begin(); }
+    const_iterator end() const { return settled().end(); }
+    std::size_t size() const { return settled().size(); }
+    void clear();
+
+private:
+    const std::vector<value_type>& settled() const;
+
+    // Ordered by id without repeats, unless `ordered_` is false.
+    mutable std::vector<value_type> entries_;
+    mutable bool ordered_ = true;
+};
 
 // The state of one parseChart call, handed to every builder and pass. The
 // syntax tree it points into outlives it.
@@ -28,7 +58,7 @@ struct ChartBuildContext {
     const ast::ChartHandle* chartNode;
     TK::ir::Context::Builder contextBuilder;
     // Every built transition's node, by node id; the first entry of an id wins.
-    std::map<std::uint32_t, const ast::TransitionHandle*> transitionNodesById;
+    TransitionNodeMap transitionNodesById;
 
     // Lookups that keep the linking of transition ends linear; they hold no
     // state of the IR. The children of each state by name, and the first

@@ -60,8 +60,12 @@ void setUniqueInitParams(ChartBuildContext&, const TK::ir::Container& top)
 
 void sortOutTransitions(ChartBuildContext&, const TK::ir::Container& top, const TK::ir::Chart&)
 {
-    const auto sortPort = [](const TK::ir::OutPort& port) {
-        if (port)
+    const auto sortPort = [](const auto& port) {
+        if (!port)
+            return;
+        // Transitions already in order would come out of the sort as they are.
+        const auto& transitions = port->getOutTransitions();
+        if (!std::is_sorted(transitions.begin(), transitions.end(), &transitionOrderLess))
             sortTransitions(port->getOutTransitionsMutable(), &transitionOrderLess);
     };
     forEachContainer(top, [&](const TK::ir::Container& container) {

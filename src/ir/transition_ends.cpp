@@ -7,6 +7,7 @@
 #include <boost/uuid/nil_generator.hpp>
 #include <yb/i18n/ustring.hpp>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -16,17 +17,22 @@ namespace TK::il {
 namespace {
 
 // Links each port of `from` but its default one to the last port of `to`
-// (but its default one) with the same label.
+// (but its default one) with the same label. The default port of each
+// collection is its first.
 template <class From, class To, class Link>
-void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const From& fromDefault,
-                 const qm::zero::ReferenceCollection<To>& to, const To& toDefault, Link link)
+void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const qm::zero::ReferenceCollection<To>& to,
+                 Link link)
 {
+    if (from.size() < 2 || to.size() < 2)
+        return;
+    const To& toDefault = to[0];
     std::unordered_map<std::u16string, To> byLabel;
     for (const To& port : to)
         if (port != toDefault)
             byLabel[port->getLabel()] = port;
     if (byLabel.empty())
         return;
+    const From& fromDefault = from[0];
     for (const From& port : from) {
         if (port == fromDefault)
             continue;
@@ -36,13 +42,20 @@ void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const From& fr
     }
 }
 
-// The first port of each label of one of a container's port collections, made
-// from the collection on first use and kept up to date as ports are added.
+// Up to this many ports a collection is searched for a label directly; a
+// larger one through an index of its labels.
+constexpr std::size_t searchedPorts = 16;
+
+// The first port of each label of one of a container's larger port
+// collections, made from the collection on first use and kept up to date as
+// ports are added; null for a collection small enough to search.
 template <class Port>
-std::unordered_map<std::u16string, TK::ir::Port>& labelsOf(ChartBuildContext& context,
+std::unordered_map<std::u16string, TK::ir::Port>* labelsOf(ChartBuildContext& context,
                                                            const TK::ir::Container& container, int collection,
                                                            const qm::zero::ReferenceCollection<Port>& ports)
 {
+    if (ports.size() <= searchedPorts)
+        return nullptr;
     const auto key = std::make_pair(static_cast<const void*>(&*container), collection);
     auto found = context.portsByLabel.find(key);
     if (found == context.portsByLabel.end()) {
@@ -50,7 +63,22 @@ std::unordered_map<std::u16string, TK::ir::Port>& labelsOf(ChartBuildContext& co
         for (const Port& port : ports)
             found->second.emplace(port->getLabel(), port);
     }
-    return found->second;
+    return &found->second;
+}
+
+template <class Port>
+TK::ir::Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports,
+                            const std::unordered_map<std::u16string, TK::ir::Port>* labels,
+                            const std::u16string& label)
+{
+    if (labels != nullptr) {
+        const auto found = labels->find(label);
+        return found != labels->end() ? found->second : TK::ir::Port();
+    }
+    for (const Port& port : ports)
+        if (port->getLabel() == label)
+            return port;
+    return {};
 }
 
 // One kind of named container port: its collection and its twins' in a
@@ -103,16 +131,18 @@ TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildConte
                           const ast::PortHandle& end, const TK::ir::Container& container)
 {
     const std::u16string label = yb::i18n::to_ustring(end.get().label);
-    auto& ports = labelsOf(context, container, kind.portsKey, ((*container).*kind.ports)());
-    if (const auto existing = ports.find(label); existing != ports.end())
-        return existing->second;
+    const auto& ports = ((*container).*kind.ports)();
+    auto* const labels = labelsOf(context, container, kind.portsKey, ports);
+    if (const TK::ir::Port existing = firstWithLabel(ports, labels, label))
+        return existing;
     const Port port = kind.create(context.model, PortGroup{&end});
     port->setParent(container);
     port->setChart(container->getChart());
-    ports.emplace(label, port);
-    auto& twins = labelsOf(context, container, kind.twinsKey, ((*container).*kind.twins)());
-    if (const auto twin = twins.find(label); twin != twins.end())
-        kind.pair(port, Twin(twin->second));
+    if (labels != nullptr)
+        labels->emplace(label, port);
+    const auto& twins = ((*container).*kind.twins)();
+    if (const TK::ir::Port twin = firstWithLabel(twins, labelsOf(context, container, kind.twinsKey, twins), label))
+        kind.pair(port, Twin(twin));
     return port;
 }
 
@@ -189,22 +219,26 @@ TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& char
 void pairContainerPorts(ChartBuildContext&, const TK::ir::Container& top)
 {
     forEachContainer(top, [](const TK::ir::Container& container) {
-        pairByLabel(container->getInPorts(), container->getDefaultInPort(), container->getEntryPorts(),
-                    container->getDefaultEntryPort(),
+        pairByLabel(container->getInPorts(), container->getEntryPorts(),
                     [](const auto& in, const auto& entry) { in->setEntryPort(entry); });
-        pairByLabel(container->getExitPorts(), container->getDefaultExitPort(), container->getOutPorts(),
-                    container->getDefaultOutPort(),
+        pairByLabel(container->getExitPorts(), container->getOutPorts(),
                     [](const auto& exit, const auto& out) { exit->setOutPort(out); });
     });
 }
 
 void linkTransitionPorts(ChartBuildContext& context, const TK::ir::Container& top, const TK::ir::Chart& chart)
 {
+    const auto& nodesById = context.transitionNodesById;
+    // A block's transitions come in the order of their ids, so the entry after
+    // the last one found is tried before a search.
+    auto next = nodesById.end();
     forEachContainer(top, [&](const TK::ir::Container& container) {
         for (const TK::ir::Transition& transition : container->getTransitions()) {
-            const auto found = context.transitionNodesById.find(transition->getZkid());
-            if (found == context.transitionNodesById.end())
+            const unsigned zkid = transition->getZkid();
+            const auto found = next != nodesById.end() && next->first == zkid ? next : nodesById.find(zkid);
+            if (found == nodesById.end())
                 throw std::out_of_range("map::at");
+            next = std::next(found);
             const ir::TransitionAdapter<void> node(*found->second);
             transition->setDstPort(destinationPort(context, chart, node));
             transition->setSrcPort(sourcePort(context, chart, transition, node));

@@ -158,10 +158,46 @@ namespace {
 // The first child state named `name`, or a null view.
 StateAdapter<void> childState(const StateAdapter<void>& state, const std::string& name)
 {
-    for (const StateAdapter<void> child : getSubStates(state))
-        if (child->name == name)
-            return child;
+    for (const Child& child : state->children) {
+        const auto* handle = boost::get<il::ast::StateHandle>(&child);
+        if (handle != nullptr && handle->get().name == name)
+            return StateAdapter<void>(*handle);
+    }
     return {};
+}
+
+// The first junction named `name` in any junction block, or a null view.
+JunctionAdapter<void> junctionNamed(const StateAdapter<void>& state, const std::string& name)
+{
+    for (const Child& child : state->children) {
+        const auto* block = boost::get<il::ast::JunctionList>(&child);
+        if (block == nullptr)
+            continue;
+        for (const auto& junction : *block)
+            if (junction.get().name == name)
+                return JunctionAdapter<void>(junction);
+    }
+    return {};
+}
+
+// Up to this many children or junctions a walk finds a name sooner than an
+// index could be built.
+constexpr std::size_t walkedNames = 16;
+
+bool fewChildren(const StateAdapter<void>& state)
+{
+    return state->children.size() <= walkedNames;
+}
+
+bool fewJunctions(const StateAdapter<void>& state)
+{
+    if (!fewChildren(state))
+        return false;
+    std::size_t junctions = 0;
+    for (const Child& child : state->children)
+        if (const auto* block = boost::get<il::ast::JunctionList>(&child))
+            junctions += block->size();
+    return junctions <= walkedNames;
 }
 
 } // namespace
@@ -192,6 +228,8 @@ const NameIndex::Names& NameIndex::namesOf(const StateAdapter<void>& state)
 
 StateAdapter<void> NameIndex::childState(const StateAdapter<void>& state, const std::string& name)
 {
+    if (fewChildren(state))
+        return TK::ir::childState(state, name);
     const auto& states = namesOf(state).states;
     const auto found = states.find(name);
     return found != states.end() ? found->second : StateAdapter<void>();
@@ -199,6 +237,8 @@ StateAdapter<void> NameIndex::childState(const StateAdapter<void>& state, const 
 
 JunctionAdapter<void> NameIndex::junction(const StateAdapter<void>& state, const std::string& name)
 {
+    if (fewJunctions(state))
+        return junctionNamed(state, name);
     const auto& junctions = namesOf(state).junctions;
     const auto found = junctions.find(name);
     return found != junctions.end() ? found->second : JunctionAdapter<void>();
@@ -213,16 +253,7 @@ StateAdapter<void> childStateOf(const StateAdapter<void>& state, const std::stri
 
 JunctionAdapter<void> junctionOf(const StateAdapter<void>& state, const std::string& name, NameIndex* names)
 {
-    if (names != nullptr)
-        return names->junction(state, name);
-    for (const Child& child : state->children) {
-        if (!il::ast::isJunctionBlock(child))
-            continue;
-        for (const auto& junction : boost::get<il::ast::JunctionList>(child))
-            if (junction.get().name == name)
-                return JunctionAdapter<void>(junction);
-    }
-    return {};
+    return names != nullptr ? names->junction(state, name) : junctionNamed(state, name);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -241,6 +242,68 @@ TEST_F(TransitionEndsTest, ATransitionWithoutItsNodeIsOutOfRange)
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "map::at");
     }
+}
+
+TEST_F(TransitionEndsTest, CrowdedStatesResolveAndShareAsSparseOnesDo)
+{
+    // More child states, junctions and ports of one kind than are looked
+    // through one by one.
+    const int n = 20;
+    std::string text = "chart Top { atomic Dup; atomic Dup; ";
+    for (int i = 0; i < n; ++i)
+        text += "atomic S" + std::to_string(i) + "; ";
+    text += "junctions { ";
+    for (int i = 0; i < n; ++i)
+        text += "J" + std::to_string(i) + "; ";
+    text += "} transitions { ";
+    for (int i = 0; i < n; ++i) {
+        const std::string p = std::to_string(i);
+        text += "S0:out:p" + p + " -> S1:in:p" + p + " \"a" + p + "\"; ";
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string p = std::to_string(i);
+        text += "S0:out:p" + p + " -> S2 \"b" + p + "\"; S2 -> S0:exit:p" + p + " \"c" + p + "\"; ";
+        text += "@J" + p + " -> @J" + std::to_string((i + 1) % n) + " \"d" + p + "\"; ";
+    }
+    text += "Dup -> S3 \"e\"; } }";
+
+    const auto byRef = objects(text);
+    std::map<std::string, std::string> stateRef; // the first state of each name
+    std::vector<std::string> junctionRefs;       // in document order
+    std::map<std::string, Json> byLabel;
+    const auto zkidOf = [](const std::string& ref) { return std::stoul(ref.substr(1)); };
+    for (const auto& [ref, object] : byRef) {
+        const std::string kind = object.value("class", "");
+        if (kind == "AtomicSubchart") {
+            const auto [known, fresh] = stateRef.emplace(object["name"].get<std::string>(), ref);
+            if (!fresh && zkidOf(ref) < zkidOf(known->second))
+                known->second = ref;
+        }
+        if (kind == "Junction")
+            junctionRefs.push_back(ref);
+        if (kind == "Transition")
+            byLabel[object["label"].get<std::string>()] = object;
+    }
+    std::sort(junctionRefs.begin(), junctionRefs.end(),
+              [&](const std::string& a, const std::string& b) { return zkidOf(a) < zkidOf(b); });
+    ASSERT_EQ(junctionRefs.size(), static_cast<std::size_t>(n));
+    const std::string s0 = stateRef.at("S0");
+    const std::string s1 = stateRef.at("S1");
+    const std::string s2 = stateRef.at("S2");
+    for (int i = 0; i < n; ++i) {
+        const std::string p = std::to_string(i);
+        const std::string port = "[" + std::to_string(i + 1) + "]";
+        EXPECT_EQ(byLabel.at("a" + p)["srcPort"], s0 + ".out" + port) << p;
+        EXPECT_EQ(byLabel.at("a" + p)["dstPort"], s1 + ".in" + port) << p;
+        EXPECT_EQ(byLabel.at("b" + p)["srcPort"], s0 + ".out" + port) << p;
+        EXPECT_EQ(byLabel.at("c" + p)["dstPort"], s0 + ".exit" + port) << p;
+        EXPECT_EQ(byRef.at(s0 + ".exit" + port)["outPort"], s0 + ".out" + port) << p;
+        EXPECT_EQ(byLabel.at("d" + p)["srcPort"], junctionRefs[i] + ".out") << p;
+        EXPECT_EQ(byLabel.at("d" + p)["dstPort"], junctionRefs[(i + 1) % n] + ".in") << p;
+    }
+    EXPECT_EQ(byRef.count(s0 + ".out[" + std::to_string(n + 1) + "]"), 0u);
+    EXPECT_EQ(byLabel.at("e")["srcPort"], stateRef.at("Dup") + ".out[0]");
+    EXPECT_EQ(byLabel.at("e")["dstPort"], stateRef.at("S3") + ".in[0]");
 }
 
 // Trees built by hand may hold port blocks, which the chart text cannot.
