@@ -84,9 +84,7 @@ std::unique_ptr<TK::ir::Transition::Builder> buildTransition(ChartBuildContext& 
                                                              const ir::TransitionAdapter<void>& transition)
 {
     const ast::TransitionNode& node = transition.node();
-    // Transitions are mostly built in the order of their ids; a hint that is
-    // wrong only costs the search it would have saved.
-    context.transitionNodesById.emplace_hint(context.transitionNodesById.end(), node.id, &transition.handle());
+    context.transitionNodesById.emplace(node.id, &transition.handle());
     const LabelFacts facts = analyseLabel(node.label);
 
     auto builder = std::make_unique<TK::ir::Transition::Builder>(context.model);
