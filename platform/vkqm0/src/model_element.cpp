@@ -12,36 +12,6 @@ namespace qm::zero {
 
 // Handles
 
-ModelElement::ModelElement(Impl* impl) noexcept : impl_(impl)
-{
-    if (impl_ != nullptr)
-        impl_->addRef();
-}
-
-ModelElement::ModelElement(const ModelElement& other) noexcept : ModelElement(other.impl_) {}
-
-ModelElement::ModelElement(ModelElement&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
-
-ModelElement& ModelElement::operator=(const ModelElement& other) noexcept
-{
-    ModelElement copy(other);
-    std::swap(impl_, copy.impl_);
-    return *this;
-}
-
-ModelElement& ModelElement::operator=(ModelElement&& other) noexcept
-{
-    ModelElement taken(std::move(other));
-    std::swap(impl_, taken.impl_);
-    return *this;
-}
-
-ModelElement::~ModelElement()
-{
-    if (impl_ != nullptr)
-        impl_->removeRef();
-}
-
 Model ModelElement::getModel() const noexcept
 {
     return impl_ == nullptr ? Model() : impl_->getModel();
@@ -92,10 +62,9 @@ ModelElement::Impl::Impl(const Builder& builder) : set_(builder.set_) {}
 
 ModelElement::Impl::~Impl() = default;
 
-void ModelElement::Impl::removeRef() const noexcept
+void ModelElement::Impl::destroy() const noexcept
 {
-    if (--refs_ == 0)
-        delete this;
+    delete this;
 }
 
 Model ModelElement::Impl::getModel() const noexcept

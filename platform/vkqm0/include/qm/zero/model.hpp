@@ -103,8 +103,8 @@ public:
     class Builder;
 
     ModelElement() noexcept = default; // null
-    ModelElement(const ModelElement& other) noexcept;
-    ModelElement(ModelElement&& other) noexcept;
+    ModelElement(const ModelElement& other) noexcept : ModelElement(other.impl_) {}
+    ModelElement(ModelElement&& other) noexcept : impl_(other.impl_) { other.impl_ = nullptr; }
     ModelElement& operator=(const ModelElement& other) noexcept;
     ModelElement& operator=(ModelElement&& other) noexcept;
     ~ModelElement();
@@ -193,7 +193,11 @@ public:
     virtual ~Impl();
 
     void addRef() const noexcept { ++refs_; }
-    void removeRef() const noexcept;
+    void removeRef() const noexcept
+    {
+        if (--refs_ == 0)
+            destroy();
+    }
     long getRefCount() const noexcept { return refs_; }
 
     virtual const ClassInfo& getClassInfo() const = 0;
@@ -243,6 +247,8 @@ protected:
 private:
     friend class Model::Impl;
     friend class ModelElement::Builder::Orchestrator;
+
+    void destroy() const noexcept;
     friend ModelElement createElement(const Builder& builder, const boost::uuids::uuid& id);
     friend ModelElement createWithinCreation(Builder& builder, const boost::uuids::uuid& id);
 
@@ -253,6 +259,41 @@ private:
     std::uint64_t set_ = 0;
     boost::uuids::uuid uuid_{};
 };
+
+inline ModelElement::ModelElement(Impl* impl) noexcept : impl_(impl)
+{
+    if (impl_ != nullptr)
+        impl_->addRef();
+}
+
+inline ModelElement& ModelElement::operator=(const ModelElement& other) noexcept
+{
+    if (other.impl_ != nullptr)
+        other.impl_->addRef();
+    Impl* const old = impl_;
+    impl_ = other.impl_;
+    if (old != nullptr)
+        old->removeRef();
+    return *this;
+}
+
+inline ModelElement& ModelElement::operator=(ModelElement&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Impl* const old = impl_;
+    impl_ = other.impl_;
+    other.impl_ = nullptr;
+    if (old != nullptr)
+        old->removeRef();
+    return *this;
+}
+
+inline ModelElement::~ModelElement()
+{
+    if (impl_ != nullptr)
+        impl_->removeRef();
+}
 
 // One creation of a builder tree; see the top of this file. An orchestrator
 // destroyed before commit() removes everything created since it was made.
