@@ -27,8 +27,9 @@ qm::zero::ModelElement createRoot(const qm::zero::ModelElement::Builder& builder
 #define TK_IR_CASCADE_CHILD(Field, Type, Place) \
     if (own.m_##Field)                          \
         m_##Field = Type(createChild(*own.m_##Field));
-#define TK_IR_CASCADE_LIST(Field, Type, Place) \
-    for (auto& child : own.m_##Field)          \
+#define TK_IR_CASCADE_LIST(Field, Type, Place)  \
+    m_##Field.reserve(own.m_##Field.size());    \
+    for (auto& child : own.m_##Field)           \
         m_##Field.append(Type(createChild(*child)));
 
 #define TK_IR_FORGET_OWNED(Field, Type, Place) forgetOwned(m_##Field, drop);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qm::zero {
@@ -57,6 +58,8 @@ public:
     }
 
     void append(const T& element) { elements_.push_back(element); }
+    void append(T&& element) { elements_.push_back(std::move(element)); }
+    void reserve(std::size_t count) { elements_.reserve(count); }
     bool remove(const ModelElement& element)
     {
         const auto it = std::find(elements_.begin(), elements_.end(), element);
