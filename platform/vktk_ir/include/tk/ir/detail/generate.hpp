@@ -16,6 +16,62 @@
 
 #define TK_IR_NONE(...)
 
+#include <memory>
+#include <string>
+
+namespace TK::ir::detail {
+
+// The storage of a value field, in the element and in its builder.
+template <class T>
+class Stored {
+public:
+    const T& get() const noexcept { return value_; }
+    void set(const T& value) { value_ = value; }
+
+private:
+    T value_{};
+};
+
+// Most texts of the IR are empty (descriptions, port labels), so a text is
+// kept apart and an empty one costs a pointer. Once kept, the string stays,
+// so a reference that get() gave on it stays valid.
+template <>
+class Stored<std::u16string> {
+public:
+    Stored() noexcept = default;
+    Stored(const Stored& other) : text_(other.text_ && !other.text_->empty() ? copy(*other.text_) : nullptr) {}
+    Stored& operator=(const Stored& other)
+    {
+        set(other.get());
+        return *this;
+    }
+    ~Stored() = default;
+
+    const std::u16string& get() const noexcept { return text_ ? *text_ : empty(); }
+    void set(const std::u16string& value)
+    {
+        if (text_)
+            *text_ = value;
+        else if (!value.empty())
+            text_ = copy(value);
+    }
+
+private:
+    static std::unique_ptr<std::u16string> copy(const std::u16string& text)
+    {
+        return std::make_unique<std::u16string>(text);
+    }
+    static const std::u16string& empty() noexcept
+    {
+        static const std::u16string none;
+        return none;
+    }
+
+    std::unique_ptr<std::u16string> text_;
+};
+
+} // namespace TK::ir::detail
+
 // Handles
 
 #define TK_IR_DECLARE_HANDLE(Name, Base)                                                          \
@@ -54,9 +110,14 @@
 #define TK_IR_VALUE_GETTER(Field, Type)                                                           \
     Type const& get##Field() const noexcept                                                       \
     {                                                                                             \
+        return m_##Field.get();                                                                   \
+    }
+#define TK_IR_HANDLE_GETTER(Field, Type)                                                          \
+    Type const& get##Field() const noexcept                                                       \
+    {                                                                                             \
         return m_##Field;                                                                         \
     }
-#define TK_IR_CHILD_GETTER(Field, Type, Place) TK_IR_VALUE_GETTER(Field, Type)
+#define TK_IR_CHILD_GETTER(Field, Type, Place) TK_IR_HANDLE_GETTER(Field, Type)
 #define TK_IR_LIST_GETTER(Field, Type, Place)                                                     \
     const ::qm::zero::ReferenceCollection<Type>& get##Field() const noexcept                      \
     {                                                                                             \
@@ -70,9 +131,9 @@
         m_##Field = target;                                                                       \
     }
 #define TK_IR_LINK_SETTER_custom(Field, Type) void set##Field(Type const& target);
-#define TK_IR_LINK_ACCESS(Field, Type, Setter) TK_IR_VALUE_GETTER(Field, Type) TK_IR_LINK_SETTER_##Setter(Field, Type)
-#define TK_IR_VALUE_STORE(Field, Type) Type m_##Field{};
-#define TK_IR_CHILD_STORE(Field, Type, Place) TK_IR_VALUE_STORE(Field, Type)
+#define TK_IR_LINK_ACCESS(Field, Type, Setter) TK_IR_HANDLE_GETTER(Field, Type) TK_IR_LINK_SETTER_##Setter(Field, Type)
+#define TK_IR_VALUE_STORE(Field, Type) ::TK::ir::detail::Stored<Type> m_##Field;
+#define TK_IR_CHILD_STORE(Field, Type, Place) Type m_##Field{};
 #define TK_IR_LIST_STORE(Field, Type, Place) ::qm::zero::ReferenceCollection<Type> m_##Field;
 #define TK_IR_EXTRA_HOOKS(Extra)                                                                  \
     void visit##Extra(::TK::ir::detail::FieldVisitor& visitor) const;                             \
@@ -104,7 +165,7 @@ private:                                                                        
     void doSet##Field(Type const& value)                                                          \
     {                                                                                             \
         markSet(Field##Bit);                                                                      \
-        m_##Field = value;                                                                        \
+        m_##Field.set(value);                                                                     \
     }
 // A null child builder leaves the field unset.
 #define TK_IR_DOSET_CHILD(Field, Type, Place)                                                     \
