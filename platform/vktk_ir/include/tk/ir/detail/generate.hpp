@@ -16,7 +16,9 @@
 
 #define TK_IR_NONE(...)
 
-#include <memory>
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+
 #include <string>
 
 namespace TK::ir::detail {
@@ -33,41 +35,36 @@ private:
 };
 
 // Most texts of the IR are empty (descriptions, port labels), so a text is
-// kept apart and an empty one costs a pointer. Once kept, the string stays,
-// so a reference that get() gave on it stays valid.
+// kept apart and an empty one costs a pointer; an element shares the text of
+// its builder instead of copying it. A text that only one holder has is
+// changed in place, so a reference that get() gave on it stays valid.
 template <>
 class Stored<std::u16string> {
 public:
-    Stored() noexcept = default;
-    Stored(const Stored& other) : text_(other.text_ && !other.text_->empty() ? copy(*other.text_) : nullptr) {}
-    Stored& operator=(const Stored& other)
-    {
-        set(other.get());
-        return *this;
-    }
-    ~Stored() = default;
-
-    const std::u16string& get() const noexcept { return text_ ? *text_ : empty(); }
+    const std::u16string& get() const noexcept { return text_ ? text_->text : empty(); }
     void set(const std::u16string& value)
     {
-        if (text_)
-            *text_ = value;
-        else if (!value.empty())
-            text_ = copy(value);
+        if (text_ && text_->use_count() == 1)
+            text_->text = value;
+        else if (value.empty())
+            text_.reset();
+        else
+            text_ = new Text(value);
     }
 
 private:
-    static std::unique_ptr<std::u16string> copy(const std::u16string& text)
-    {
-        return std::make_unique<std::u16string>(text);
-    }
+    struct Text : boost::intrusive_ref_counter<Text, boost::thread_unsafe_counter> {
+        explicit Text(const std::u16string& value) : text(value) {}
+        std::u16string text;
+    };
+
     static const std::u16string& empty() noexcept
     {
         static const std::u16string none;
         return none;
     }
 
-    std::unique_ptr<std::u16string> text_;
+    boost::intrusive_ptr<Text> text_;
 };
 
 } // namespace TK::ir::detail
