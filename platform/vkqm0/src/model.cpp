@@ -100,7 +100,15 @@ void Model::Impl::rollbackTo(std::uint64_t mark) noexcept
 
 Model::Impl::~Impl()
 {
-    detach(elements);
+    // As detach(elements), in one pass: nothing looks at another element's
+    // model while the references go, and an element that nothing else holds
+    // goes at once, while it is still in the cache.
+    static const ReferenceFilter all = [](const ModelElement::Impl&) { return true; };
+    for (auto& element : elements) {
+        element.getImpl()->model_ = nullptr;
+        element.getImpl()->forgetReferences(all);
+        element = ModelElement();
+    }
 }
 
 } // namespace qm::zero
