@@ -152,6 +152,25 @@ TEST_F(CreationTest, TransactionRemovesLaterElementsAndTheReferencesToThem)
     EXPECT_EQ(model.getElementCount(), before + 3);
 }
 
+TEST_F(CreationTest, ABuilderFindsItsElementOnlyWhileTheModelHoldsIt)
+{
+    auto kept = makeJunction(1);
+    const Junction first = qm::zero::create<Junction>(*kept);
+    auto rolledBack = makeJunction(2);
+    {
+        qm::zero::Transaction transaction(model);
+        qm::zero::create<Junction>(*rolledBack);
+    }
+    // Later elements do not stand in for the removed one.
+    auto later = makeJunction(3);
+    const Junction third = qm::zero::create<Junction>(*later);
+    EXPECT_FALSE(rolledBack->getCreatedElement());
+    EXPECT_EQ(kept->getCreatedElement(), first);
+    EXPECT_EQ(later->getCreatedElement(), third);
+    EXPECT_EQ(kept->getInPort()->getCreatedElement(), first->getInPort());
+    EXPECT_FALSE(makeJunction(4)->getCreatedElement());
+}
+
 TEST_F(CreationTest, DroppingTheModelDetachesTheElementsHeldElsewhere)
 {
     Context context;

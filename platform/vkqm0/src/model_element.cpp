@@ -35,7 +35,7 @@ ModelElement::Builder::~Builder() = default;
 
 ModelElement ModelElement::Builder::getCreatedElement() const noexcept
 {
-    return created_ && created_.getImpl()->isAttached() ? created_ : ModelElement();
+    return createdSerial_ == notCreated ? ModelElement() : model_.getImpl()->find(createdSerial_);
 }
 
 void ModelElement::Builder::markSet(int bit, bool set) noexcept
@@ -152,7 +152,7 @@ ModelElement createElement(const ModelElement::Builder& builder, const boost::uu
     ModelElement element(builder.newElement());
     element.getImpl()->uuid_ = id;
     builder.model_.getImpl()->add(*element.getImpl());
-    builder.created_ = element;
+    builder.createdSerial_ = element.getImpl()->serial_;
     return element;
 }
 

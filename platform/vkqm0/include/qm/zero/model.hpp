@@ -177,7 +177,10 @@ private:
 
     Model model_;
     std::uint64_t set_ = 0;
-    mutable ModelElement created_;
+    // The serial of the element made from this builder, which the model finds
+    // while it holds the element; the builder keeps no reference to it.
+    mutable std::uint64_t createdSerial_ = notCreated;
+    static constexpr std::uint64_t notCreated = ~std::uint64_t{0};
 };
 
 // Base of every element.
