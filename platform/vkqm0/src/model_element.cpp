@@ -4,6 +4,7 @@
 #include <qm/zero/report_exception.hpp>
 #include <qm0/messages.hpp>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -61,6 +62,12 @@ void ModelElement::Builder::checkChild(const Builder* child, const ClassInfo& re
 ModelElement::Impl::Impl(const Builder& builder) : set_(builder.set_) {}
 
 ModelElement::Impl::~Impl() = default;
+
+const boost::uuids::uuid& ModelElement::Impl::nilUuid() noexcept
+{
+    static const boost::uuids::uuid nil{};
+    return nil;
+}
 
 void ModelElement::Impl::destroy() const noexcept
 {
@@ -150,7 +157,8 @@ ModelElement createElement(const ModelElement::Builder& builder, const boost::uu
         throw std::logic_error(std::string("qm::zero: the element of this ") + builder.getClassInfo().name +
                                " builder has been created already");
     ModelElement element(builder.newElement());
-    element.getImpl()->uuid_ = id;
+    if (!id.is_nil())
+        element.getImpl()->uuid_ = std::make_unique<const boost::uuids::uuid>(id);
     builder.model_.getImpl()->add(*element.getImpl());
     builder.createdSerial_ = element.getImpl()->serial_;
     return element;

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace qm::zero {
 
@@ -212,7 +213,7 @@ public:
 
     // The element whose field or collection holds this one; null for a root.
     ModelElement getOwner() const noexcept;
-    const boost::uuids::uuid& getUuid() const noexcept { return uuid_; }
+    const boost::uuids::uuid& getUuid() const noexcept { return uuid_ ? *uuid_ : nilUuid(); }
 
     // Whether the builder set the field of the bit (or, for a link, whether a
     // setter set it after the creation).
@@ -255,12 +256,15 @@ private:
     friend ModelElement createElement(const Builder& builder, const boost::uuids::uuid& id);
     friend ModelElement createWithinCreation(Builder& builder, const boost::uuids::uuid& id);
 
-    mutable long refs_ = 0;
+    static const boost::uuids::uuid& nilUuid() noexcept;
+
     Model::Impl* model_ = nullptr;
     Impl* owner_ = nullptr;
     std::uint64_t serial_ = 0;
     std::uint64_t set_ = 0;
-    boost::uuids::uuid uuid_{};
+    std::unique_ptr<const boost::uuids::uuid> uuid_; // null for the nil identifier
+    // Last, so that the first field of a derived class may take the padding after it.
+    mutable std::uint32_t refs_ = 0;
 };
 
 inline ModelElement::ModelElement(Impl* impl) noexcept : impl_(impl)
