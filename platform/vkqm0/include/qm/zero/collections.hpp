@@ -109,6 +109,7 @@ public:
         friend class AbstractOwnedCollection;
 
         AbstractOwnedCollection& collection_;
+        std::vector<ModelElement> saved_; // the order to put back
         bool modifying_ = false;
         bool committed_ = false;
     };
@@ -124,11 +125,23 @@ protected:
 
     void requireModifying() const; // std::logic_error outside a modifying operation
 
+    // The elements' identities, sorted: equal for the same elements in any order.
+    template <class It>
+    static std::vector<const ModelElement::Impl*> sortedIdentities(It first, It last)
+    {
+        std::vector<const ModelElement::Impl*> result;
+        result.reserve(static_cast<std::size_t>(last - first));
+        for (; first != last; ++first)
+            result.push_back(first->getImpl());
+        std::sort(result.begin(), result.end(), std::less<const ModelElement::Impl*>());
+        return result;
+    }
+
 private:
-    virtual void saveOrder() = 0;
-    virtual void restoreOrder() = 0;
-    virtual bool holdsSavedElements() const = 0;
-    virtual void discardSavedOrder() noexcept = 0;
+    // The open operation keeps the old order, so a collection costs nothing for it.
+    virtual void saveOrder(std::vector<ModelElement>& saved) const = 0;
+    virtual void restoreOrder(const std::vector<ModelElement>& saved) = 0;
+    virtual bool holdsSavedElements(const std::vector<ModelElement>& saved) const = 0;
 
     const Operation* operation_ = nullptr;
 };
@@ -153,23 +166,22 @@ public:
     }
 
 private:
-    void saveOrder() override { saved_ = this->elements_; }
-    void restoreOrder() override { this->elements_ = saved_; }
-    bool holdsSavedElements() const override
+    void saveOrder(std::vector<ModelElement>& saved) const override
     {
-        auto identities = [](const std::vector<T>& elements) {
-            std::vector<const ModelElement::Impl*> result;
-            result.reserve(elements.size());
-            for (const T& element : elements)
-                result.push_back(element.getImpl());
-            std::sort(result.begin(), result.end(), std::less<const ModelElement::Impl*>());
-            return result;
-        };
-        return identities(this->elements_) == identities(saved_);
+        saved.assign(this->elements_.begin(), this->elements_.end());
     }
-    void discardSavedOrder() noexcept override { saved_.clear(); }
-
-    std::vector<T> saved_;
+    void restoreOrder(const std::vector<ModelElement>& saved) override
+    {
+        // The saved handles keep the elements; the capacity stays.
+        this->elements_.clear();
+        for (const ModelElement& element : saved)
+            this->elements_.emplace_back(element);
+    }
+    bool holdsSavedElements(const std::vector<ModelElement>& saved) const override
+    {
+        return sortedIdentities(this->elements_.begin(), this->elements_.end()) ==
+               sortedIdentities(saved.begin(), saved.end());
+    }
 };
 
 // How insert() treats a key that another element holds already.
