@@ -213,9 +213,9 @@ public:
         if (!element.getImpl()->isInModelOf(owner_))
             reportException(qm0::messages::CannotCreateCrossModelAssociation());
         const K key = keyOf_(element);
-        const auto it = elements_.find(key);
-        if (it == elements_.end()) {
-            elements_.emplace(key, element);
+        const auto it = elements_.lower_bound(key);
+        if (it == elements_.end() || elements_.key_comp()(key, it->first)) {
+            elements_.emplace_hint(it, key, element);
             return;
         }
         if (it->second == element)
