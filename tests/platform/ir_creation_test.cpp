@@ -439,5 +439,34 @@ TEST_F(OutTransitionOrderTest, OperationReordersOnlyWhenCommitted)
     EXPECT_EQ(zkids(port->getOutTransitions()), (std::vector<unsigned>{11, 12, 13}));
 }
 
+TEST_F(OutTransitionOrderTest, CommitTellsAPermutationFromAnyOtherChangeAtEverySize)
+{
+    for (unsigned count : {2U, 16U, 17U, 40U}) {
+        auto builder = makeContainer<ExclusiveState::Builder>(0);
+        for (unsigned i = 0; i < count; ++i)
+            builder->doAddTransitions(makeTransition(100 + i, i));
+        const ExclusiveState state = qm::zero::create<ExclusiveState>(*builder);
+        const OutPort port = state->getDefaultOutPort();
+        for (const auto& t : state->getTransitions())
+            t->setSrcPort(port);
+        auto& transitions = port->getOutTransitionsMutable();
+        const std::vector<unsigned> before = zkids(port->getOutTransitions());
+        {
+            qm::zero::AbstractOwnedCollection::Operation operation(transitions);
+            operation.modifying();
+            *(transitions.end() - 1) = *transitions.begin();
+            EXPECT_THROW(operation.commit(), std::logic_error) << count;
+        }
+        EXPECT_EQ(zkids(port->getOutTransitions()), before) << count;
+        {
+            qm::zero::AbstractOwnedCollection::Operation operation(transitions);
+            operation.modifying();
+            std::reverse(transitions.begin(), transitions.end());
+            operation.commit();
+        }
+        EXPECT_EQ(zkids(port->getOutTransitions()), std::vector<unsigned>(before.rbegin(), before.rend())) << count;
+    }
+}
+
 } // namespace
 } // namespace ir_test

@@ -125,6 +125,8 @@ protected:
 
     void requireModifying() const; // std::logic_error outside a modifying operation
 
+    static constexpr std::size_t smallCollection = 16;
+
     // The elements' identities, sorted: equal for the same elements in any order.
     template <class It>
     static std::vector<const ModelElement::Impl*> sortedIdentities(It first, It last)
@@ -179,6 +181,13 @@ private:
     }
     bool holdsSavedElements(const std::vector<ModelElement>& saved) const override
     {
+        if (this->elements_.size() != saved.size())
+            return false;
+        // Most collections hold a few elements, which are compared in place.
+        if (saved.size() <= smallCollection) {
+            return std::is_permutation(this->elements_.begin(), this->elements_.end(), saved.begin(),
+                                       [](const auto& a, const auto& b) { return a.getImpl() == b.getImpl(); });
+        }
         return sortedIdentities(this->elements_.begin(), this->elements_.end()) ==
                sortedIdentities(saved.begin(), saved.end());
     }
