@@ -163,5 +163,33 @@ TEST_F(BuilderTest, TypedAddersEqualTheirDoAdd)
     }
 }
 
+TEST_F(BuilderTest, TextsAreTheElementsOwnOnceCreated)
+{
+    struct Case {
+        std::u16string first;
+        std::u16string then;
+    };
+    const std::vector<Case> cases = {
+        {u"", u""},
+        {u"", u"later"},
+        {u"short", u""},
+        {u"a description longer than the inline buffer", u"x"},
+        {u"same", u"same"},
+    };
+    for (const auto& c : cases) {
+        auto builder = make<Data::Builder>();
+        builder->doSetDescription(u"overwritten before the creation");
+        builder->doSetDescription(c.first);
+        const Data data = qm::zero::create<Data>(*builder);
+        builder->doSetDescription(c.then);
+        EXPECT_EQ(builder->getDescription(), c.then);
+        EXPECT_EQ(data->getDescription(), c.first);
+        EXPECT_EQ(data->getName(), u"");
+
+        builder.reset();
+        EXPECT_EQ(data->getDescription(), c.first);
+    }
+}
+
 } // namespace
 } // namespace ir_test

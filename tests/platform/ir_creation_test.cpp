@@ -152,6 +152,25 @@ TEST_F(CreationTest, TransactionRemovesLaterElementsAndTheReferencesToThem)
     EXPECT_EQ(model.getElementCount(), before + 3);
 }
 
+TEST_F(CreationTest, ABuilderFindsItsElementOnlyWhileTheModelHoldsIt)
+{
+    auto kept = makeJunction(1);
+    const Junction first = qm::zero::create<Junction>(*kept);
+    auto rolledBack = makeJunction(2);
+    {
+        qm::zero::Transaction transaction(model);
+        qm::zero::create<Junction>(*rolledBack);
+    }
+    // Later elements do not stand in for the removed one.
+    auto later = makeJunction(3);
+    const Junction third = qm::zero::create<Junction>(*later);
+    EXPECT_FALSE(rolledBack->getCreatedElement());
+    EXPECT_EQ(kept->getCreatedElement(), first);
+    EXPECT_EQ(later->getCreatedElement(), third);
+    EXPECT_EQ(kept->getInPort()->getCreatedElement(), first->getInPort());
+    EXPECT_FALSE(makeJunction(4)->getCreatedElement());
+}
+
 TEST_F(CreationTest, DroppingTheModelDetachesTheElementsHeldElsewhere)
 {
     Context context;
@@ -418,6 +437,35 @@ TEST_F(OutTransitionOrderTest, OperationReordersOnlyWhenCommitted)
         EXPECT_THROW(operation.commit(), std::logic_error);
     }
     EXPECT_EQ(zkids(port->getOutTransitions()), (std::vector<unsigned>{11, 12, 13}));
+}
+
+TEST_F(OutTransitionOrderTest, CommitTellsAPermutationFromAnyOtherChangeAtEverySize)
+{
+    for (unsigned count : {2U, 16U, 17U, 40U}) {
+        auto builder = makeContainer<ExclusiveState::Builder>(0);
+        for (unsigned i = 0; i < count; ++i)
+            builder->doAddTransitions(makeTransition(100 + i, i));
+        const ExclusiveState state = qm::zero::create<ExclusiveState>(*builder);
+        const OutPort port = state->getDefaultOutPort();
+        for (const auto& t : state->getTransitions())
+            t->setSrcPort(port);
+        auto& transitions = port->getOutTransitionsMutable();
+        const std::vector<unsigned> before = zkids(port->getOutTransitions());
+        {
+            qm::zero::AbstractOwnedCollection::Operation operation(transitions);
+            operation.modifying();
+            *(transitions.end() - 1) = *transitions.begin();
+            EXPECT_THROW(operation.commit(), std::logic_error) << count;
+        }
+        EXPECT_EQ(zkids(port->getOutTransitions()), before) << count;
+        {
+            qm::zero::AbstractOwnedCollection::Operation operation(transitions);
+            operation.modifying();
+            std::reverse(transitions.begin(), transitions.end());
+            operation.commit();
+        }
+        EXPECT_EQ(zkids(port->getOutTransitions()), std::vector<unsigned>(before.rbegin(), before.rend())) << count;
+    }
 }
 
 } // namespace

@@ -12,8 +12,7 @@ AbstractOwnedCollection::Operation::Operation(AbstractOwnedCollection& collectio
 AbstractOwnedCollection::Operation::~Operation()
 {
     if (modifying_ && !committed_)
-        collection_.restoreOrder();
-    collection_.discardSavedOrder();
+        collection_.restoreOrder(saved_);
     collection_.operation_ = nullptr;
 }
 
@@ -22,7 +21,7 @@ void AbstractOwnedCollection::Operation::modifying()
     if (committed_)
         throw std::logic_error("qm::zero: the operation has been committed");
     if (!modifying_) {
-        collection_.saveOrder();
+        collection_.saveOrder(saved_);
         modifying_ = true;
     }
 }
@@ -31,8 +30,8 @@ void AbstractOwnedCollection::Operation::commit()
 {
     if (committed_)
         return;
-    if (modifying_ && !collection_.holdsSavedElements()) {
-        collection_.restoreOrder();
+    if (modifying_ && !collection_.holdsSavedElements(saved_)) {
+        collection_.restoreOrder(saved_);
         modifying_ = false;
         throw std::logic_error("qm::zero: an operation may only reorder the collection's elements");
     }

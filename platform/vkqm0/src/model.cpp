@@ -72,6 +72,17 @@ void Model::Impl::add(ModelElement::Impl& element)
     element.serial_ = nextSerial++;
 }
 
+ModelElement Model::Impl::find(std::uint64_t serial) const noexcept
+{
+    // The elements are in creation order, so their serials increase; the
+    // element asked for is most often the last one made.
+    if (!elements.empty() && elements.back().getImpl()->serial_ == serial)
+        return elements.back();
+    const auto it = std::lower_bound(elements.begin(), elements.end(), serial,
+                                     [](const ModelElement& e, std::uint64_t s) { return e.getImpl()->serial_ < s; });
+    return it != elements.end() && it->getImpl()->serial_ == serial ? *it : ModelElement();
+}
+
 void Model::Impl::detach(std::vector<ModelElement>& leaving) noexcept
 {
     static const ReferenceFilter all = [](const ModelElement::Impl&) { return true; };
@@ -100,7 +111,15 @@ void Model::Impl::rollbackTo(std::uint64_t mark) noexcept
 
 Model::Impl::~Impl()
 {
-    detach(elements);
+    // As detach(elements), in one pass: nothing looks at another element's
+    // model while the references go, and an element that nothing else holds
+    // goes at once, while it is still in the cache.
+    static const ReferenceFilter all = [](const ModelElement::Impl&) { return true; };
+    for (auto& element : elements) {
+        element.getImpl()->model_ = nullptr;
+        element.getImpl()->forgetReferences(all);
+        element = ModelElement();
+    }
 }
 
 } // namespace qm::zero

@@ -4,6 +4,7 @@
 #include <qm/zero/report_exception.hpp>
 #include <qm0/messages.hpp>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -11,36 +12,6 @@
 namespace qm::zero {
 
 // Handles
-
-ModelElement::ModelElement(Impl* impl) noexcept : impl_(impl)
-{
-    if (impl_ != nullptr)
-        impl_->addRef();
-}
-
-ModelElement::ModelElement(const ModelElement& other) noexcept : ModelElement(other.impl_) {}
-
-ModelElement::ModelElement(ModelElement&& other) noexcept : impl_(std::exchange(other.impl_, nullptr)) {}
-
-ModelElement& ModelElement::operator=(const ModelElement& other) noexcept
-{
-    ModelElement copy(other);
-    std::swap(impl_, copy.impl_);
-    return *this;
-}
-
-ModelElement& ModelElement::operator=(ModelElement&& other) noexcept
-{
-    ModelElement taken(std::move(other));
-    std::swap(impl_, taken.impl_);
-    return *this;
-}
-
-ModelElement::~ModelElement()
-{
-    if (impl_ != nullptr)
-        impl_->removeRef();
-}
 
 Model ModelElement::getModel() const noexcept
 {
@@ -65,7 +36,7 @@ ModelElement::Builder::~Builder() = default;
 
 ModelElement ModelElement::Builder::getCreatedElement() const noexcept
 {
-    return created_ && created_.getImpl()->isAttached() ? created_ : ModelElement();
+    return createdSerial_ == notCreated ? ModelElement() : model_.getImpl()->find(createdSerial_);
 }
 
 void ModelElement::Builder::markSet(int bit, bool set) noexcept
@@ -92,10 +63,15 @@ ModelElement::Impl::Impl(const Builder& builder) : set_(builder.set_) {}
 
 ModelElement::Impl::~Impl() = default;
 
-void ModelElement::Impl::removeRef() const noexcept
+const boost::uuids::uuid& ModelElement::Impl::nilUuid() noexcept
 {
-    if (--refs_ == 0)
-        delete this;
+    static const boost::uuids::uuid nil{};
+    return nil;
+}
+
+void ModelElement::Impl::destroy() const noexcept
+{
+    delete this;
 }
 
 Model ModelElement::Impl::getModel() const noexcept
@@ -181,9 +157,10 @@ ModelElement createElement(const ModelElement::Builder& builder, const boost::uu
         throw std::logic_error(std::string("qm::zero: the element of this ") + builder.getClassInfo().name +
                                " builder has been created already");
     ModelElement element(builder.newElement());
-    element.getImpl()->uuid_ = id;
+    if (!id.is_nil())
+        element.getImpl()->uuid_ = std::make_unique<const boost::uuids::uuid>(id);
     builder.model_.getImpl()->add(*element.getImpl());
-    builder.created_ = element;
+    builder.createdSerial_ = element.getImpl()->serial_;
     return element;
 }
 

@@ -25,6 +25,8 @@ public:
     // The next element gets this serial; a transaction remembers it.
     std::uint64_t mark() const noexcept { return nextSerial; }
     void add(ModelElement::Impl& element);
+    // The element of the serial while the model holds it, else null.
+    ModelElement find(std::uint64_t serial) const noexcept;
     // Removes every element whose serial is mark or later.
     void rollbackTo(std::uint64_t mark) noexcept;
 

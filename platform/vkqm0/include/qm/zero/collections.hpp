@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qm::zero {
@@ -57,6 +58,8 @@ public:
     }
 
     void append(const T& element) { elements_.push_back(element); }
+    void append(T&& element) { elements_.push_back(std::move(element)); }
+    void reserve(std::size_t count) { elements_.reserve(count); }
     bool remove(const ModelElement& element)
     {
         const auto it = std::find(elements_.begin(), elements_.end(), element);
@@ -106,6 +109,7 @@ public:
         friend class AbstractOwnedCollection;
 
         AbstractOwnedCollection& collection_;
+        std::vector<ModelElement> saved_; // the order to put back
         bool modifying_ = false;
         bool committed_ = false;
     };
@@ -121,11 +125,25 @@ protected:
 
     void requireModifying() const; // std::logic_error outside a modifying operation
 
+    static constexpr std::size_t smallCollection = 16;
+
+    // The elements' identities, sorted: equal for the same elements in any order.
+    template <class It>
+    static std::vector<const ModelElement::Impl*> sortedIdentities(It first, It last)
+    {
+        std::vector<const ModelElement::Impl*> result;
+        result.reserve(static_cast<std::size_t>(last - first));
+        for (; first != last; ++first)
+            result.push_back(first->getImpl());
+        std::sort(result.begin(), result.end(), std::less<const ModelElement::Impl*>());
+        return result;
+    }
+
 private:
-    virtual void saveOrder() = 0;
-    virtual void restoreOrder() = 0;
-    virtual bool holdsSavedElements() const = 0;
-    virtual void discardSavedOrder() noexcept = 0;
+    // The open operation keeps the old order, so a collection costs nothing for it.
+    virtual void saveOrder(std::vector<ModelElement>& saved) const = 0;
+    virtual void restoreOrder(const std::vector<ModelElement>& saved) = 0;
+    virtual bool holdsSavedElements(const std::vector<ModelElement>& saved) const = 0;
 
     const Operation* operation_ = nullptr;
 };
@@ -150,23 +168,29 @@ public:
     }
 
 private:
-    void saveOrder() override { saved_ = this->elements_; }
-    void restoreOrder() override { this->elements_ = saved_; }
-    bool holdsSavedElements() const override
+    void saveOrder(std::vector<ModelElement>& saved) const override
     {
-        auto identities = [](const std::vector<T>& elements) {
-            std::vector<const ModelElement::Impl*> result;
-            result.reserve(elements.size());
-            for (const T& element : elements)
-                result.push_back(element.getImpl());
-            std::sort(result.begin(), result.end(), std::less<const ModelElement::Impl*>());
-            return result;
-        };
-        return identities(this->elements_) == identities(saved_);
+        saved.assign(this->elements_.begin(), this->elements_.end());
     }
-    void discardSavedOrder() noexcept override { saved_.clear(); }
-
-    std::vector<T> saved_;
+    void restoreOrder(const std::vector<ModelElement>& saved) override
+    {
+        // The saved handles keep the elements; the capacity stays.
+        this->elements_.clear();
+        for (const ModelElement& element : saved)
+            this->elements_.emplace_back(element);
+    }
+    bool holdsSavedElements(const std::vector<ModelElement>& saved) const override
+    {
+        if (this->elements_.size() != saved.size())
+            return false;
+        // Most collections hold a few elements, which are compared in place.
+        if (saved.size() <= smallCollection) {
+            return std::is_permutation(this->elements_.begin(), this->elements_.end(), saved.begin(),
+                                       [](const auto& a, const auto& b) { return a.getImpl() == b.getImpl(); });
+        }
+        return sortedIdentities(this->elements_.begin(), this->elements_.end()) ==
+               sortedIdentities(saved.begin(), saved.end());
+    }
 };
 
 // How insert() treats a key that another element holds already.
@@ -198,9 +222,9 @@ public:
         if (!element.getImpl()->isInModelOf(owner_))
             reportException(qm0::messages::CannotCreateCrossModelAssociation());
         const K key = keyOf_(element);
-        const auto it = elements_.find(key);
-        if (it == elements_.end()) {
-            elements_.emplace(key, element);
+        const auto it = elements_.lower_bound(key);
+        if (it == elements_.end() || elements_.key_comp()(key, it->first)) {
+            elements_.emplace_hint(it, key, element);
             return;
         }
         if (it->second == element)

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace qm::zero {
 
@@ -103,8 +104,8 @@ public:
     class Builder;
 
     ModelElement() noexcept = default; // null
-    ModelElement(const ModelElement& other) noexcept;
-    ModelElement(ModelElement&& other) noexcept;
+    ModelElement(const ModelElement& other) noexcept : ModelElement(other.impl_) {}
+    ModelElement(ModelElement&& other) noexcept : impl_(other.impl_) { other.impl_ = nullptr; }
     ModelElement& operator=(const ModelElement& other) noexcept;
     ModelElement& operator=(ModelElement&& other) noexcept;
     ~ModelElement();
@@ -177,7 +178,10 @@ private:
 
     Model model_;
     std::uint64_t set_ = 0;
-    mutable ModelElement created_;
+    // The serial of the element made from this builder, which the model finds
+    // while it holds the element; the builder keeps no reference to it.
+    mutable std::uint64_t createdSerial_ = notCreated;
+    static constexpr std::uint64_t notCreated = ~std::uint64_t{0};
 };
 
 // Base of every element.
@@ -193,7 +197,11 @@ public:
     virtual ~Impl();
 
     void addRef() const noexcept { ++refs_; }
-    void removeRef() const noexcept;
+    void removeRef() const noexcept
+    {
+        if (--refs_ == 0)
+            destroy();
+    }
     long getRefCount() const noexcept { return refs_; }
 
     virtual const ClassInfo& getClassInfo() const = 0;
@@ -205,7 +213,7 @@ public:
 
     // The element whose field or collection holds this one; null for a root.
     ModelElement getOwner() const noexcept;
-    const boost::uuids::uuid& getUuid() const noexcept { return uuid_; }
+    const boost::uuids::uuid& getUuid() const noexcept { return uuid_ ? *uuid_ : nilUuid(); }
 
     // Whether the builder set the field of the bit (or, for a link, whether a
     // setter set it after the creation).
@@ -243,16 +251,56 @@ protected:
 private:
     friend class Model::Impl;
     friend class ModelElement::Builder::Orchestrator;
+
+    void destroy() const noexcept;
     friend ModelElement createElement(const Builder& builder, const boost::uuids::uuid& id);
     friend ModelElement createWithinCreation(Builder& builder, const boost::uuids::uuid& id);
 
-    mutable long refs_ = 0;
+    static const boost::uuids::uuid& nilUuid() noexcept;
+
     Model::Impl* model_ = nullptr;
     Impl* owner_ = nullptr;
     std::uint64_t serial_ = 0;
     std::uint64_t set_ = 0;
-    boost::uuids::uuid uuid_{};
+    std::unique_ptr<const boost::uuids::uuid> uuid_; // null for the nil identifier
+    // Last, so that the first field of a derived class may take the padding after it.
+    mutable std::uint32_t refs_ = 0;
 };
+
+inline ModelElement::ModelElement(Impl* impl) noexcept : impl_(impl)
+{
+    if (impl_ != nullptr)
+        impl_->addRef();
+}
+
+inline ModelElement& ModelElement::operator=(const ModelElement& other) noexcept
+{
+    if (other.impl_ != nullptr)
+        other.impl_->addRef();
+    Impl* const old = impl_;
+    impl_ = other.impl_;
+    if (old != nullptr)
+        old->removeRef();
+    return *this;
+}
+
+inline ModelElement& ModelElement::operator=(ModelElement&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    Impl* const old = impl_;
+    impl_ = other.impl_;
+    other.impl_ = nullptr;
+    if (old != nullptr)
+        old->removeRef();
+    return *this;
+}
+
+inline ModelElement::~ModelElement()
+{
+    if (impl_ != nullptr)
+        impl_->removeRef();
+}
 
 // One creation of a builder tree; see the top of this file. An orchestrator
 // destroyed before commit() removes everything created since it was made.

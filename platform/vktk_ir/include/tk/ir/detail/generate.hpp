@@ -16,6 +16,59 @@
 
 #define TK_IR_NONE(...)
 
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
+
+#include <string>
+
+namespace TK::ir::detail {
+
+// The storage of a value field, in the element and in its builder.
+template <class T>
+class Stored {
+public:
+    const T& get() const noexcept { return value_; }
+    void set(const T& value) { value_ = value; }
+
+private:
+    T value_{};
+};
+
+// Most texts of the IR are empty (descriptions, port labels), so a text is
+// kept apart and an empty one costs a pointer; an element shares the text of
+// its builder instead of copying it. A text that only one holder has is
+// changed in place, so a reference that get() gave on it stays valid.
+template <>
+class Stored<std::u16string> {
+public:
+    const std::u16string& get() const noexcept { return text_ ? text_->text : empty(); }
+    void set(const std::u16string& value)
+    {
+        if (text_ && text_->use_count() == 1)
+            text_->text = value;
+        else if (value.empty())
+            text_.reset();
+        else
+            text_ = new Text(value);
+    }
+
+private:
+    struct Text : boost::intrusive_ref_counter<Text, boost::thread_unsafe_counter> {
+        explicit Text(const std::u16string& value) : text(value) {}
+        std::u16string text;
+    };
+
+    static const std::u16string& empty() noexcept
+    {
+        static const std::u16string none;
+        return none;
+    }
+
+    boost::intrusive_ptr<Text> text_;
+};
+
+} // namespace TK::ir::detail
+
 // Handles
 
 #define TK_IR_DECLARE_HANDLE(Name, Base)                                                          \
@@ -54,9 +107,14 @@
 #define TK_IR_VALUE_GETTER(Field, Type)                                                           \
     Type const& get##Field() const noexcept                                                       \
     {                                                                                             \
+        return m_##Field.get();                                                                   \
+    }
+#define TK_IR_HANDLE_GETTER(Field, Type)                                                          \
+    Type const& get##Field() const noexcept                                                       \
+    {                                                                                             \
         return m_##Field;                                                                         \
     }
-#define TK_IR_CHILD_GETTER(Field, Type, Place) TK_IR_VALUE_GETTER(Field, Type)
+#define TK_IR_CHILD_GETTER(Field, Type, Place) TK_IR_HANDLE_GETTER(Field, Type)
 #define TK_IR_LIST_GETTER(Field, Type, Place)                                                     \
     const ::qm::zero::ReferenceCollection<Type>& get##Field() const noexcept                      \
     {                                                                                             \
@@ -70,9 +128,9 @@
         m_##Field = target;                                                                       \
     }
 #define TK_IR_LINK_SETTER_custom(Field, Type) void set##Field(Type const& target);
-#define TK_IR_LINK_ACCESS(Field, Type, Setter) TK_IR_VALUE_GETTER(Field, Type) TK_IR_LINK_SETTER_##Setter(Field, Type)
-#define TK_IR_VALUE_STORE(Field, Type) Type m_##Field{};
-#define TK_IR_CHILD_STORE(Field, Type, Place) TK_IR_VALUE_STORE(Field, Type)
+#define TK_IR_LINK_ACCESS(Field, Type, Setter) TK_IR_HANDLE_GETTER(Field, Type) TK_IR_LINK_SETTER_##Setter(Field, Type)
+#define TK_IR_VALUE_STORE(Field, Type) ::TK::ir::detail::Stored<Type> m_##Field;
+#define TK_IR_CHILD_STORE(Field, Type, Place) Type m_##Field{};
 #define TK_IR_LIST_STORE(Field, Type, Place) ::qm::zero::ReferenceCollection<Type> m_##Field;
 #define TK_IR_EXTRA_HOOKS(Extra)                                                                  \
     void visit##Extra(::TK::ir::detail::FieldVisitor& visitor) const;                             \
@@ -104,7 +162,7 @@ private:                                                                        
     void doSet##Field(Type const& value)                                                          \
     {                                                                                             \
         markSet(Field##Bit);                                                                      \
-        m_##Field = value;                                                                        \
+        m_##Field.set(value);                                                                     \
     }
 // A null child builder leaves the field unset.
 #define TK_IR_DOSET_CHILD(Field, Type, Place)                                                     \
