@@ -157,9 +157,9 @@ struct StateNamed : boost::spirit::qi::primitive_parser<StateNamed<Iterator>> {
 // neither copied nor moved once built. The machine grammar holds one and calls
 // `start` once per chart.
 template <typename Iterator>
-class ChartGrammar : public boost::spirit::qi::grammar<Iterator, ast::ChartHandle(), SkipperRule<Iterator>> {
+class ChartGrammar : public boost::spirit::qi::grammar<Iterator, ast::ChartHandle(), TokenSkipper<Iterator>> {
 public:
-    using Skipper = SkipperRule<Iterator>;
+    using Skipper = TokenSkipper<Iterator>;
     template <typename Signature>
     using Rule = boost::spirit::qi::rule<Iterator, Signature, Skipper>;
     template <typename Signature>

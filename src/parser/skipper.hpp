@@ -13,8 +13,13 @@
 #include <boost/spirit/home/qi/operator/expect.hpp>
 #include <boost/spirit/home/qi/operator/kleene.hpp>
 #include <boost/spirit/home/qi/operator/sequence.hpp>
+#include <boost/spirit/home/qi/parser.hpp>
+#include <boost/spirit/home/qi/reference.hpp>
 #include <boost/spirit/home/qi/string/lit.hpp>
+#include <boost/spirit/home/support/info.hpp>
+#include <boost/spirit/home/support/unused.hpp>
 
+#include <cctype>
 #include <string>
 
 namespace TK::il::parser {
@@ -59,6 +64,51 @@ struct CommentSkipper {
 
     CommentSkipper(const CommentSkipper&) = delete;
     CommentSkipper& operator=(const CommentSkipper&) = delete;
+};
+
+// What the grammars skip with: the `skipper` rule applied again and again
+// until it fails, in one call. White space is passed over here without a rule
+// call for each byte; only where a comment may begin does the rule itself run,
+// so comments are matched, and an unclosed one reported, by the rules alone.
+template <typename Iterator>
+struct TokenSkipper : boost::spirit::qi::primitive_parser<TokenSkipper<Iterator>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = boost::spirit::unused_type;
+    };
+
+    // Implicit: a grammar can be run with the `skipper` rule itself.
+    TokenSkipper(const SkipperRule<Iterator>& skipper) : skipper(&skipper) {}
+    TokenSkipper(const boost::spirit::qi::reference<const SkipperRule<Iterator>>& skipper)
+        : skipper(&skipper.ref.get())
+    {
+    }
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context&, const Skipper&, Attribute&) const
+    {
+        Iterator it = first;
+        for (;;) {
+            // As the rule's first alternative classifies a byte.
+            while (it != last && std::isspace(static_cast<unsigned char>(*it)))
+                ++it;
+            if (it == last || *it != '/' ||
+                !skipper->parse(it, last, boost::spirit::unused, boost::spirit::unused, boost::spirit::unused))
+                break;
+        }
+        if (it == first)
+            return false;
+        first = it;
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("skipper");
+    }
+
+    const SkipperRule<Iterator>* skipper;
 };
 
 } // namespace TK::il::parser
