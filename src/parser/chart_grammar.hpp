@@ -13,9 +13,11 @@
 #include <boost/fusion/include/at_c.hpp>
 #include <boost/phoenix/function/function.hpp>
 #include <boost/spirit/home/qi/nonterminal/grammar.hpp>
+#include <boost/spirit/home/qi/char/char_parser.hpp>
 #include <boost/spirit/home/qi/nonterminal/rule.hpp>
 #include <boost/spirit/home/qi/parser.hpp>
 #include <boost/spirit/home/qi/skip_over.hpp>
+#include <boost/spirit/home/support/attributes.hpp>
 #include <boost/spirit/home/support/info.hpp>
 #include <boost/spirit/home/support/nonterminal/locals.hpp>
 #include <boost/spirit/home/support/unused.hpp>
@@ -151,6 +153,84 @@ struct StateNamed : boost::spirit::qi::primitive_parser<StateNamed<Iterator>> {
     }
 };
 
+// One byte of a class, looked up in the grammar's table. `name` is what a
+// diagnostic shows for it, as for Spirit's own class parsers.
+template <typename Iterator>
+struct ClassChar : boost::spirit::qi::char_parser<ClassChar<Iterator>, char> {
+    ClassChar(const CharClasses& classes, CharClasses::Class c, const char* name)
+        : classes(&classes), c(c), name(name)
+    {
+    }
+
+    template <typename Char, typename Context>
+    bool test(Char ch, Context&) const
+    {
+        return classes->is(c, ch);
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info(name);
+    }
+
+    const CharClasses* classes;
+    CharClasses::Class c;
+    const char* name;
+};
+
+// A run of bytes matched in one call and handed to the attribute at once
+// rather than byte by byte: an identifier (a letter or "_", then letters,
+// digits and "_"), or the bare form of a value (an optional "-", then at least
+// one letter, digit, "_" or "."). Neither fails after consuming anything.
+template <typename Iterator>
+struct WordText : boost::spirit::qi::primitive_parser<WordText<Iterator>> {
+    enum Kind { identifier, bareValue };
+
+    template <typename Context, typename It>
+    struct attribute {
+        using type = std::string;
+    };
+
+    WordText(const CharClasses& classes, Kind kind) : classes(&classes), kind(kind) {}
+
+    bool isWordByte(char ch) const
+    {
+        return ch == '_' || classes->is(CharClasses::alnum, ch) || (kind == bareValue && ch == '.');
+    }
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context&, const Skipper& skipper, Attribute& attr) const
+    {
+        boost::spirit::qi::skip_over(first, last, skipper);
+        Iterator it = first;
+        if (kind == identifier) {
+            if (it == last || !(*it == '_' || classes->is(CharClasses::alpha, *it)))
+                return false;
+            ++it;
+        } else {
+            if (it != last && *it == '-')
+                ++it;
+            if (it == last || !isWordByte(*it))
+                return false;
+        }
+        while (it != last && isWordByte(*it))
+            ++it;
+        boost::spirit::traits::assign_to(first, it, attr);
+        first = it;
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info(kind == identifier ? "identifier-text" : "value-text");
+    }
+
+    const CharClasses* classes;
+    Kind kind;
+};
+
 // The chart text's syntax. Its `start` rule parses one chart into the handle
 // given as attribute and reports a failed expectation on standard error. The
 // rules refer to each other and to the tables by reference, so a grammar is
@@ -203,6 +283,7 @@ public:
     ast::PortKindTable outPortKinds;
 
 private:
+    CharClasses classes_;
     StateNesting<Iterator> nesting_;
     boost::phoenix::function<ExpectationReport> report_;
 };

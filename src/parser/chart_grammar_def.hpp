@@ -36,14 +36,13 @@ ChartGrammar<Iterator>::ChartGrammar()
     using ast::PortNode;
     using qi::attr;
     using qi::lit;
-    using qi::standard::alnum;
-    using qi::standard::alpha;
-    using qi::standard::char_;
-    using qi::standard::print;
 
     ast::addInPortKinds(inPortKinds);
     ast::addOutPortKinds(outPortKinds);
 
+    const ClassChar<Iterator> print(classes_, CharClasses::print, "print");
+    const WordText<Iterator> identifierText(classes_, WordText<Iterator>::identifier);
+    const WordText<Iterator> bareValue(classes_, WordText<Iterator>::bareValue);
     const StateEntry<Iterator> stateEntry(nesting_);
     const StateNamed<Iterator> stateNamed;
     // The brace body of a symbol, junction or transition.
@@ -74,9 +73,9 @@ ChartGrammar<Iterator>::ChartGrammar()
     properties = lit("properties") > lit('{') > +property > lit('}');
     property = identifier > lit(':') > value > lit(';');
     qualifiedName = identifier % lit('.');
-    identifier = (alpha | char_('_')) >> *(alnum | char_('_'));
+    identifier = identifierText;
     label = lit('"') > *((lit('\\') > print) | (print - lit('"'))) > lit('"');
-    value = (-char_('-') >> +(alnum | char_('_') | char_('.'))) | label;
+    value = bareValue | label;
 
     // qualifiedName keeps the default name; it can never be named in a
     // diagnostic anyway.

@@ -66,6 +66,35 @@ struct CommentSkipper {
     CommentSkipper& operator=(const CommentSkipper&) = delete;
 };
 
+// The platform's classes of every byte under the current locale, looked up
+// once per reader instead of once per byte. Grammars and skippers are built
+// per call, and nothing in a call changes the locale.
+class CharClasses {
+public:
+    enum Class : unsigned char { space = 1, alpha = 2, alnum = 4, print = 8 };
+
+    CharClasses()
+    {
+        for (int byte = 0; byte < 256; ++byte) {
+            unsigned char classes = 0;
+            if (std::isspace(byte))
+                classes |= space;
+            if (std::isalpha(byte))
+                classes |= alpha;
+            if (std::isalnum(byte))
+                classes |= alnum;
+            if (std::isprint(byte))
+                classes |= print;
+            table_[byte] = classes;
+        }
+    }
+
+    bool is(Class c, char ch) const { return (table_[static_cast<unsigned char>(ch)] & c) != 0; }
+
+private:
+    unsigned char table_[256];
+};
+
 // What the grammars skip with: the `skipper` rule applied again and again
 // until it fails, in one call. White space is passed over here without a rule
 // call for each byte; only where a comment may begin does the rule itself run,
@@ -80,7 +109,7 @@ struct TokenSkipper : boost::spirit::qi::primitive_parser<TokenSkipper<Iterator>
     // Implicit: a grammar can be run with the `skipper` rule itself.
     TokenSkipper(const SkipperRule<Iterator>& skipper) : skipper(&skipper) {}
     TokenSkipper(const boost::spirit::qi::reference<const SkipperRule<Iterator>>& skipper)
-        : skipper(&skipper.ref.get())
+        : TokenSkipper(skipper.ref.get())
     {
     }
 
@@ -89,8 +118,7 @@ struct TokenSkipper : boost::spirit::qi::primitive_parser<TokenSkipper<Iterator>
     {
         Iterator it = first;
         for (;;) {
-            // As the rule's first alternative classifies a byte.
-            while (it != last && std::isspace(static_cast<unsigned char>(*it)))
+            while (it != last && classes.is(CharClasses::space, *it))
                 ++it;
             if (it == last || *it != '/' ||
                 !skipper->parse(it, last, boost::spirit::unused, boost::spirit::unused, boost::spirit::unused))
@@ -109,6 +137,7 @@ struct TokenSkipper : boost::spirit::qi::primitive_parser<TokenSkipper<Iterator>
     }
 
     const SkipperRule<Iterator>* skipper;
+    CharClasses classes;
 };
 
 } // namespace TK::il::parser
