@@ -32,6 +32,16 @@ public:
         return *self->node;
     }
 
+    // As get(), but a node made here takes its memory, and its reference
+    // count's, from `alloc`.
+    template <typename Alloc>
+    T& get(const Alloc& alloc) const
+    {
+        if (!self->node)
+            self->node = std::allocate_shared<T>(alloc);
+        return *self->node;
+    }
+
     // Inspection without creating anything; for tests and diagnostics.
     bool empty() const noexcept { return !node; }
     const P& pointer() const noexcept { return node; }

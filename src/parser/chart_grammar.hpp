@@ -24,6 +24,8 @@
 
 #include <cstddef>
 #include <iterator>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +153,156 @@ struct StateNamed : boost::spirit::qi::primitive_parser<StateNamed<Iterator>> {
     {
         return boost::spirit::info("state-named");
     }
+};
+
+// Memory for the nodes the chart reader makes: blocks cut into pieces of the
+// few sizes that nodes have, and pieces given back are reused. The grammar and
+// every node made from the pool (through its allocator) hold a reference; the
+// blocks go with the last of them, so a tree may outlive its reader.
+class NodePool {
+public:
+    static NodePool* create() { return new NodePool; }
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+
+    void retain() noexcept { ++refs_; }
+    void release() noexcept
+    {
+        if (--refs_ == 0)
+            delete this;
+    }
+
+    void* allocate(std::size_t bytes)
+    {
+        const std::size_t slot = slotOf(bytes);
+        if (slot >= slotCount)
+            return ::operator new(bytes);
+        if (Piece* piece = free_[slot]) {
+            free_[slot] = piece->next;
+            return piece;
+        }
+        const std::size_t size = slot * granule;
+        if (static_cast<std::size_t>(end_ - next_) < size)
+            grow();
+        void* piece = next_;
+        next_ += size;
+        return piece;
+    }
+
+    void deallocate(void* p, std::size_t bytes) noexcept
+    {
+        const std::size_t slot = slotOf(bytes);
+        if (slot >= slotCount) {
+            ::operator delete(p);
+            return;
+        }
+        auto* piece = static_cast<Piece*>(p);
+        piece->next = free_[slot];
+        free_[slot] = piece;
+    }
+
+private:
+    struct Piece {
+        Piece* next;
+    };
+    static constexpr std::size_t granule = 16; // keeps every piece aligned as operator new would
+    static constexpr std::size_t slotCount = 17;
+    static constexpr std::size_t blockSize = 64 * 1024 - 64;
+
+    NodePool() = default;
+    ~NodePool()
+    {
+        for (char* block : blocks_)
+            ::operator delete(block);
+    }
+
+    static std::size_t slotOf(std::size_t bytes) noexcept { return (bytes + granule - 1) / granule; }
+
+    void grow()
+    {
+        blocks_.reserve(blocks_.size() + 1);
+        char* block = static_cast<char*>(::operator new(blockSize));
+        blocks_.push_back(block);
+        next_ = block;
+        end_ = block + blockSize;
+    }
+
+    std::vector<char*> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    Piece* free_[slotCount] = {};
+    std::size_t refs_ = 1;
+};
+
+// Hands out a NodePool's memory; every copy holds a reference to the pool.
+template <typename T>
+class NodeAllocator {
+public:
+    using value_type = T;
+
+    explicit NodeAllocator(NodePool& pool) noexcept : pool_(&pool) { pool_->retain(); }
+    NodeAllocator(const NodeAllocator& other) noexcept : pool_(other.pool_) { pool_->retain(); }
+    template <typename U>
+    NodeAllocator(const NodeAllocator<U>& other) noexcept : pool_(other.pool())
+    {
+        pool_->retain();
+    }
+    NodeAllocator& operator=(const NodeAllocator& other) noexcept
+    {
+        other.pool_->retain();
+        pool_->release();
+        pool_ = other.pool_;
+        return *this;
+    }
+    ~NodeAllocator() { pool_->release(); }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(pool_->allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool_->deallocate(p, n * sizeof(T)); }
+
+    NodePool* pool() const noexcept { return pool_; }
+
+    template <typename U>
+    bool operator==(const NodeAllocator<U>& other) const noexcept
+    {
+        return pool_ == other.pool();
+    }
+    template <typename U>
+    bool operator!=(const NodeAllocator<U>& other) const noexcept
+    {
+        return pool_ != other.pool();
+    }
+
+private:
+    NodePool* pool_;
+};
+
+// Zero width: makes the node of the enclosing rule's handle, from the pool,
+// where the rule's first field would otherwise make it. Never fails.
+template <typename Iterator>
+struct MakeNode : boost::spirit::qi::primitive_parser<MakeNode<Iterator>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = boost::spirit::unused_type;
+    };
+
+    explicit MakeNode(NodePool& pool) : pool(&pool) {}
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator&, const Iterator&, Context& context, const Skipper&, Attribute&) const
+    {
+        auto& handle = boost::fusion::at_c<0>(context.attributes);
+        using Node = typename std::remove_reference_t<decltype(handle)>::element_type;
+        handle.get(NodeAllocator<Node>(*pool));
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("make-node");
+    }
+
+    NodePool* pool;
 };
 
 // One byte of a class, looked up in the grammar's table. `name` is what a
@@ -283,6 +435,16 @@ public:
     ast::PortKindTable outPortKinds;
 
 private:
+    // The grammar's own reference to its pool.
+    struct PoolReference {
+        PoolReference() = default;
+        PoolReference(const PoolReference&) = delete;
+        PoolReference& operator=(const PoolReference&) = delete;
+        ~PoolReference() { pool->release(); }
+        NodePool* pool = NodePool::create();
+    };
+
+    PoolReference pool_;
     CharClasses classes_;
     StateNesting<Iterator> nesting_;
     boost::phoenix::function<ExpectationReport> report_;

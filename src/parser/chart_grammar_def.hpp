@@ -4,6 +4,7 @@
 #include "parser/chart_grammar.hpp"
 
 #include <boost/phoenix/core.hpp>
+#include <boost/proto/literal.hpp>
 #include <boost/spirit/home/qi/auxiliary/attr.hpp>
 #include <boost/spirit/home/qi/auxiliary/eps.hpp>
 #include <boost/spirit/home/qi/char/char.hpp>
@@ -44,6 +45,8 @@ ChartGrammar<Iterator>::ChartGrammar()
     const WordText<Iterator> identifierText(classes_, WordText<Iterator>::identifier);
     const WordText<Iterator> bareValue(classes_, WordText<Iterator>::bareValue);
     const StateEntry<Iterator> stateEntry(nesting_);
+    // Where each rule's node is made; see MakeNode.
+    const MakeNode<Iterator> node(*pool_.pool);
     const StateNamed<Iterator> stateNamed;
     // The brace body of a symbol, junction or transition.
     const auto body = qi::copy((lit('{') > +property > lit('}')) | lit(';'));
@@ -51,27 +54,27 @@ ChartGrammar<Iterator>::ChartGrammar()
     // after the at sign, or else as the dotted name of the second one begins.
     const auto port = [&](ast::PortKindTable& kinds, PortNode::Kind junctionKind, PortNode::Kind plainKind) {
         const auto portLabel = qi::copy((lit(':') > identifier) | attr(std::string("default")));
-        return qi::copy((lit('@') >> qualifiedName >> attr(junctionKind) >> attr(std::string("default"))) |
-                        (qualifiedName >> ((lit(':') > kinds) | attr(plainKind)) >> portLabel) |
+        return qi::copy((lit('@') >> node >> qualifiedName >> attr(junctionKind) >> attr(std::string("default"))) |
+                        (node >> qualifiedName >> ((lit(':') > kinds) | attr(plainKind)) >> portLabel) |
                         (attr(std::vector<std::string>()) >> (lit(':') > kinds) >> portLabel));
     };
 
-    start = lit("chart") > state;
-    state = stateEntry >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >> stateNamed >>
+    start = lit("chart") > node > state;
+    state = boost::proto::lit(stateEntry) >> node >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >> stateNamed >>
             ((lit('{') >> children >> lit('}')) | lit(';'));
     // The white space and comments before a child are passed over once, not
     // again by each alternative that is tried there.
     children = +(qi::eps >> (symbolScope | junctions | transitions | properties | state));
-    symbolScope = scopeKeywords > lit('{') > +symbol > lit('}');
-    symbol = (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
+    symbolScope = node >> (scopeKeywords > lit('{') > +symbol > lit('}'));
+    symbol = node >> (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
     junctions = lit("junctions") > lit('{') > +junction > lit('}');
-    junction = identifier > body;
+    junction = node >> (identifier > body);
     transitions = lit("transitions") > lit('{') > +transition > lit('}');
-    transition = sourcePort >> lit("->") >> destinationPort >> (label | attr(std::string())) >> body;
+    transition = node >> sourcePort >> lit("->") >> destinationPort >> (label | attr(std::string())) >> body;
     sourcePort = port(outPortKinds, PortNode::junction_out, PortNode::out);
     destinationPort = port(inPortKinds, PortNode::junction_in, PortNode::in);
     properties = lit("properties") > lit('{') > +property > lit('}');
-    property = identifier > lit(':') > value > lit(';');
+    property = node >> (identifier > lit(':') > value > lit(';'));
     qualifiedName = identifier % lit('.');
     identifier = identifierText;
     label = lit('"') > *((lit('\\') > print) | (print - lit('"'))) > lit('"');

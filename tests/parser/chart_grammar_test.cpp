@@ -1,5 +1,6 @@
 #include "parse_support.hpp"
 
+#include <boost/variant/get.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,6 +116,25 @@ TEST(ChartGrammar, NoBlanksNeededNextToPunctuation)
         // After the root's body, a ";" is trailing text.
         {"chart T { atomic A; };", "#1 #2 exclusive T { #3 atomic A; }"},
     });
+}
+
+// The reader keeps its nodes in memory of its own; a node held on its own
+// must stay whole after the reader, the chart and every other node have gone,
+// also while other texts are read.
+TEST(ChartGrammar, NodesOutliveTheChartTheyWereReadWith)
+{
+    namespace ast = TK::il::ast;
+    auto parsed = parse("chart T { locals { data x { value: \"a long value text, past any short string\"; } } }");
+    ASSERT_TRUE(parsed.chart);
+    const ast::SymbolHandle symbol = boost::get<ast::SymbolScopeHandle>(parsed.chart->get().root.get().children.at(0))
+                                         .get()
+                                         .symbols.at(0);
+    parsed.chart.reset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(parse("chart U { locals { data y { value: \"another long value text\"; } } }").chart);
+    EXPECT_EQ(symbol.get().name, "x");
+    ASSERT_EQ(symbol.get().properties.size(), 1u);
+    EXPECT_EQ(symbol.get().properties[0].get().value, "a long value text, past any short string");
 }
 
 } // namespace
