@@ -305,6 +305,58 @@ struct MakeNode : boost::spirit::qi::primitive_parser<MakeNode<Iterator>> {
     NodePool* pool;
 };
 
+// The body of `children`: one or more children, each the first of the rules
+// symbolScope, junctions, transitions, properties and state that matches
+// where the white space before the child ends. A child's attribute is moved
+// into the list rather than copied through the variant.
+template <typename Iterator, typename Grammar>
+struct ChildList : boost::spirit::qi::primitive_parser<ChildList<Iterator, Grammar>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = std::vector<ast::Child>;
+    };
+
+    explicit ChildList(const Grammar& grammar) : grammar(&grammar) {}
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper,
+               Attribute& children) const
+    {
+        bool any = false;
+        for (;;) {
+            Iterator it = first;
+            boost::spirit::qi::skip_over(it, last, skipper);
+            if (!(child<ast::SymbolScopeHandle>(grammar->symbolScope, it, last, context, skipper, children) ||
+                  child<ast::JunctionList>(grammar->junctions, it, last, context, skipper, children) ||
+                  child<ast::TransitionList>(grammar->transitions, it, last, context, skipper, children) ||
+                  child<ast::PropertyList>(grammar->properties, it, last, context, skipper, children) ||
+                  child<ast::StateHandle>(grammar->state, it, last, context, skipper, children)))
+                return any;
+            first = it;
+            any = true;
+        }
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("child-list");
+    }
+
+    template <typename Child, typename Rule, typename Context, typename Skipper>
+    static bool child(const Rule& rule, Iterator& first, const Iterator& last, Context& context, const Skipper& skipper,
+                      std::vector<ast::Child>& children)
+    {
+        Child attr;
+        if (!rule.parse(first, last, context, skipper, attr))
+            return false;
+        children.emplace_back(std::move(attr));
+        return true;
+    }
+
+    const Grammar* grammar;
+};
+
 // One byte of a class, looked up in the grammar's table. `name` is what a
 // diagnostic shows for it, as for Spirit's own class parsers.
 template <typename Iterator>

@@ -63,8 +63,8 @@ ChartGrammar<Iterator>::ChartGrammar()
     state = boost::proto::lit(stateEntry) >> node >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >> stateNamed >>
             ((lit('{') >> children >> lit('}')) | lit(';'));
     // The white space and comments before a child are passed over once, not
-    // again by each alternative that is tried there.
-    children = +(qi::eps >> (symbolScope | junctions | transitions | properties | state));
+    // again by each rule that is tried there.
+    children = ChildList<Iterator, ChartGrammar>(*this);
     symbolScope = node >> (scopeKeywords > lit('{') > +symbol > lit('}'));
     symbol = node >> (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
     junctions = lit("junctions") > lit('{') > +junction > lit('}');
