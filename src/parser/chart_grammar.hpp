@@ -13,10 +13,14 @@
 #include <boost/fusion/include/at_c.hpp>
 #include <boost/phoenix/function/function.hpp>
 #include <boost/spirit/home/qi/nonterminal/grammar.hpp>
+#include <boost/spirit/home/qi/char/char.hpp>
 #include <boost/spirit/home/qi/char/char_parser.hpp>
+#include <boost/spirit/home/support/char_encoding/standard.hpp>
 #include <boost/spirit/home/qi/nonterminal/rule.hpp>
 #include <boost/spirit/home/qi/parser.hpp>
+#include <boost/spirit/home/qi/detail/expectation_failure.hpp>
 #include <boost/spirit/home/qi/skip_over.hpp>
+#include <boost/throw_exception.hpp>
 #include <boost/spirit/home/support/attributes.hpp>
 #include <boost/spirit/home/support/info.hpp>
 #include <boost/spirit/home/support/nonterminal/locals.hpp>
@@ -433,6 +437,65 @@ struct WordText : boost::spirit::qi::primitive_parser<WordText<Iterator>> {
 
     const CharClasses* classes;
     Kind kind;
+};
+
+// The body of `label`: a double quote, printable bytes of which a backslash
+// takes the next one literally, and a double quote. Only a missing opening
+// quote fails quietly. After it, a byte after a backslash that is not
+// printable and a missing closing quote are expectation failures named and
+// placed as the parsers `print` and lit('"') would have them. Runs without a
+// backslash go into the text at once.
+template <typename Iterator>
+struct QuotedText : boost::spirit::qi::primitive_parser<QuotedText<Iterator>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = std::string;
+    };
+
+    explicit QuotedText(const ClassChar<Iterator>& print) : print(print), quote('"') {}
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper, Attribute& attr) const
+    {
+        using Failure = boost::spirit::qi::expectation_failure<Iterator>;
+        boost::spirit::qi::skip_over(first, last, skipper);
+        Iterator it = first;
+        if (it == last || *it != '"')
+            return false;
+        ++it;
+        std::string text;
+        for (;;) {
+            const Iterator run = it;
+            while (it != last && *it != '"' && *it != '\\' && print.test(*it, context))
+                ++it;
+            text.append(run, it);
+            if (it == last || *it != '\\')
+                break;
+            ++it;
+            if (it == last || !print.test(*it, context))
+                boost::throw_exception(Failure(it, last, print.what(context)));
+            text.push_back(*it);
+            ++it;
+        }
+        if (it == last || *it != '"')
+            boost::throw_exception(Failure(it, last, quote.what(context)));
+        ++it;
+        store(text, attr);
+        first = it;
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("quoted-text");
+    }
+
+    static void store(std::string& text, std::string& attr) { attr = std::move(text); }
+    static void store(std::string&, boost::spirit::unused_type) {}
+
+    ClassChar<Iterator> print;
+    boost::spirit::qi::literal_char<boost::spirit::char_encoding::standard, true, false> quote;
 };
 
 // The chart text's syntax. Its `start` rule parses one chart into the handle

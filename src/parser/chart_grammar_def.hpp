@@ -77,7 +77,7 @@ ChartGrammar<Iterator>::ChartGrammar()
     property = node >> (identifier > lit(':') > value > lit(';'));
     qualifiedName = identifier % lit('.');
     identifier = identifierText;
-    label = lit('"') > *((lit('\\') > print) | (print - lit('"'))) > lit('"');
+    label = QuotedText<Iterator>(print);
     value = bareValue | label;
 
     // qualifiedName keeps the default name; it can never be named in a
