@@ -16,9 +16,11 @@ public:
 
     deferred() noexcept : self(this) {}
     // A copy shares a filled handle's node; a copy of an empty handle stays
-    // empty and later creates a node of its own. Moving is copying.
-    deferred(const deferred& other) : self(this), node(other.node) {}
-    deferred& operator=(const deferred& other)
+    // empty and later creates a node of its own. Moving is copying. Neither
+    // throws, so containers of handles (and of variants holding them) move
+    // their elements when they grow instead of copying them.
+    deferred(const deferred& other) noexcept : self(this), node(other.node) {}
+    deferred& operator=(const deferred& other) noexcept
     {
         node = other.node;
         return *this;
