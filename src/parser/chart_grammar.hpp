@@ -26,6 +26,7 @@
 #include <boost/spirit/home/support/nonterminal/locals.hpp>
 #include <boost/spirit/home/support/unused.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <new>
@@ -402,30 +403,36 @@ struct WordText : boost::spirit::qi::primitive_parser<WordText<Iterator>> {
 
     WordText(const CharClasses& classes, Kind kind) : classes(&classes), kind(kind) {}
 
-    bool isWordByte(char ch) const
+    // Where the word that begins at `it` ends; `it` itself when none does.
+    Iterator scan(Iterator it, const Iterator& last) const
     {
-        return ch == '_' || classes->is(CharClasses::alnum, ch) || (kind == bareValue && ch == '.');
+        const Iterator begin = it;
+        CharClasses::Class byte = CharClasses::valueByte;
+        if (kind == identifier) {
+            if (it == last || !classes->is(CharClasses::identifierStart, *it))
+                return begin;
+            ++it;
+            byte = CharClasses::identifierByte;
+        } else {
+            if (it != last && *it == '-')
+                ++it;
+            if (it == last || !classes->is(byte, *it))
+                return begin;
+        }
+        while (it != last && classes->is(byte, *it))
+            ++it;
+        return it;
     }
 
     template <typename Context, typename Skipper, typename Attribute>
     bool parse(Iterator& first, const Iterator& last, Context&, const Skipper& skipper, Attribute& attr) const
     {
         boost::spirit::qi::skip_over(first, last, skipper);
-        Iterator it = first;
-        if (kind == identifier) {
-            if (it == last || !(*it == '_' || classes->is(CharClasses::alpha, *it)))
-                return false;
-            ++it;
-        } else {
-            if (it != last && *it == '-')
-                ++it;
-            if (it == last || !isWordByte(*it))
-                return false;
-        }
-        while (it != last && isWordByte(*it))
-            ++it;
-        boost::spirit::traits::assign_to(first, it, attr);
-        first = it;
+        const Iterator end = scan(first, last);
+        if (end == first)
+            return false;
+        append(first, end, attr);
+        first = end;
         return true;
     }
 
@@ -435,8 +442,66 @@ struct WordText : boost::spirit::qi::primitive_parser<WordText<Iterator>> {
         return boost::spirit::info(kind == identifier ? "identifier-text" : "value-text");
     }
 
+    static void append(Iterator first, Iterator last, std::string& attr) { attr.append(first, last); }
+    static void append(Iterator, Iterator, boost::spirit::unused_type) {}
+
     const CharClasses* classes;
     Kind kind;
+};
+
+// The body of `qualifiedName`: identifiers joined by "." with nothing
+// between; a "." that no identifier follows is left where it is. The names go
+// into the list at once, which grows once.
+template <typename Iterator>
+struct DottedName : boost::spirit::qi::primitive_parser<DottedName<Iterator>> {
+    template <typename Context, typename It>
+    struct attribute {
+        using type = std::vector<std::string>;
+    };
+
+    explicit DottedName(const WordText<Iterator>& identifier) : identifier(identifier) {}
+
+    template <typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context&, const Skipper& skipper, Attribute& attr) const
+    {
+        boost::spirit::qi::skip_over(first, last, skipper);
+        Iterator end = identifier.scan(first, last);
+        if (end == first)
+            return false;
+        std::size_t names = 1;
+        while (end != last && *end == '.') {
+            const Iterator next = identifier.scan(std::next(end), last);
+            if (next == std::next(end))
+                break;
+            end = next;
+            ++names;
+        }
+        store(first, end, names, attr);
+        first = end;
+        return true;
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context&) const
+    {
+        return boost::spirit::info("dotted-name");
+    }
+
+    // Identifiers hold no ".", so the dots split the matched text exactly.
+    static void store(Iterator first, Iterator last, std::size_t names, std::vector<std::string>& attr)
+    {
+        attr.reserve(attr.size() + names);
+        for (;;) {
+            const Iterator dot = std::find(first, last, '.');
+            attr.emplace_back(first, dot);
+            if (dot == last)
+                return;
+            first = std::next(dot);
+        }
+    }
+    static void store(Iterator, Iterator, std::size_t, boost::spirit::unused_type) {}
+
+    WordText<Iterator> identifier;
 };
 
 // The body of `label`: a double quote, printable bytes of which a backslash

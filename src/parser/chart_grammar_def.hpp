@@ -75,7 +75,7 @@ ChartGrammar<Iterator>::ChartGrammar()
     destinationPort = port(inPortKinds, PortNode::junction_in, PortNode::in);
     properties = lit("properties") > lit('{') > +property > lit('}');
     property = node >> (identifier > lit(':') > value > lit(';'));
-    qualifiedName = identifier % lit('.');
+    qualifiedName = DottedName<Iterator>(identifierText);
     identifier = identifierText;
     label = QuotedText<Iterator>(print);
     value = bareValue | label;

@@ -71,7 +71,16 @@ struct CommentSkipper {
 // per call, and nothing in a call changes the locale.
 class CharClasses {
 public:
-    enum Class : unsigned char { space = 1, alpha = 2, alnum = 4, print = 8 };
+    enum Class : unsigned char {
+        space = 1,
+        alpha = 2,
+        alnum = 4,
+        print = 8,
+        // What the chart grammar's words are made of.
+        identifierStart = 16, // a letter or "_"
+        identifierByte = 32,  // a letter, a digit or "_"
+        valueByte = 64,       // a letter, a digit, "_" or "."
+    };
 
     CharClasses()
     {
@@ -85,6 +94,12 @@ public:
                 classes |= alnum;
             if (std::isprint(byte))
                 classes |= print;
+            if ((classes & alpha) || byte == '_')
+                classes |= identifierStart;
+            if ((classes & alnum) || byte == '_')
+                classes |= identifierByte | valueByte;
+            if (byte == '.')
+                classes |= valueByte;
             table_[byte] = classes;
         }
     }

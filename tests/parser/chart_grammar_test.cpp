@@ -137,4 +137,18 @@ TEST(ChartGrammar, NodesOutliveTheChartTheyWereReadWith)
     EXPECT_EQ(symbol.get().properties[0].get().value, "a long value text, past any short string");
 }
 
+// A dotted name is one path element per name, whatever the names hold.
+TEST(ChartGrammar, DottedNamesSplitIntoTheirNames)
+{
+    namespace ast = TK::il::ast;
+    const auto parsed = parse("chart T { transitions { A_1.b2.C -> D:in; _x.y9 -> @J.K; } }");
+    ASSERT_TRUE(parsed.chart) << parsed.errors;
+    const auto& block = boost::get<ast::TransitionList>(parsed.chart->get().root.get().children.at(0));
+    ASSERT_EQ(block.size(), 2u);
+    EXPECT_EQ(block[0].get().source.get().path, (std::vector<std::string>{"A_1", "b2", "C"}));
+    EXPECT_EQ(block[0].get().destination.get().path, (std::vector<std::string>{"D"}));
+    EXPECT_EQ(block[1].get().source.get().path, (std::vector<std::string>{"_x", "y9"}));
+    EXPECT_EQ(block[1].get().destination.get().path, (std::vector<std::string>{"J", "K"}));
+}
+
 } // namespace
