@@ -177,6 +177,9 @@ public:
             delete this;
     }
 
+    // Pieces are multiples of this, and aligned to it.
+    static constexpr std::size_t granule = 8;
+
     void* allocate(std::size_t bytes)
     {
         const std::size_t slot = slotOf(bytes);
@@ -210,8 +213,7 @@ private:
     struct Piece {
         Piece* next;
     };
-    static constexpr std::size_t granule = 16; // keeps every piece aligned as operator new would
-    static constexpr std::size_t slotCount = 17;
+    static constexpr std::size_t slotCount = 256 / granule + 1;
     static constexpr std::size_t blockSize = 64 * 1024 - 64;
 
     NodePool() = default;
@@ -261,7 +263,11 @@ public:
     }
     ~NodeAllocator() { pool_->release(); }
 
-    T* allocate(std::size_t n) { return static_cast<T*>(pool_->allocate(n * sizeof(T))); }
+    T* allocate(std::size_t n)
+    {
+        static_assert(alignof(T) <= NodePool::granule, "a pool piece is not aligned enough");
+        return static_cast<T*>(pool_->allocate(n * sizeof(T)));
+    }
     void deallocate(T* p, std::size_t n) noexcept { pool_->deallocate(p, n * sizeof(T)); }
 
     NodePool* pool() const noexcept { return pool_; }
