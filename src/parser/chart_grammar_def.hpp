@@ -12,6 +12,7 @@
 #include <boost/spirit/home/qi/copy.hpp>
 #include <boost/spirit/home/qi/nonterminal/error_handler.hpp>
 #include <boost/spirit/home/qi/operator/alternative.hpp>
+#include <boost/spirit/home/qi/operator/and_predicate.hpp>
 #include <boost/spirit/home/qi/operator/difference.hpp>
 #include <boost/spirit/home/qi/operator/expect.hpp>
 #include <boost/spirit/home/qi/operator/kleene.hpp>
@@ -65,7 +66,9 @@ ChartGrammar<Iterator>::ChartGrammar()
     // The white space and comments before a child are passed over once, not
     // again by each rule that is tried there.
     children = ChildList<Iterator, ChartGrammar>(*this);
-    symbolScope = node >> (scopeKeywords > lit('{') > +symbol > lit('}'));
+    // A scope node has no id: nothing can tell whether a child that is no scope
+    // made one, so none is made before a scope word has been seen.
+    symbolScope = &scopeKeywords >> node >> (scopeKeywords > lit('{') > +symbol > lit('}'));
     symbol = node >> (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
     junctions = lit("junctions") > lit('{') > +junction > lit('}');
     junction = node >> (identifier > body);
