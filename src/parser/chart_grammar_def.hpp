@@ -6,18 +6,12 @@
 #include <boost/phoenix/core.hpp>
 #include <boost/proto/literal.hpp>
 #include <boost/spirit/home/qi/auxiliary/attr.hpp>
-#include <boost/spirit/home/qi/auxiliary/eps.hpp>
 #include <boost/spirit/home/qi/char/char.hpp>
-#include <boost/spirit/home/qi/char/char_class.hpp>
 #include <boost/spirit/home/qi/copy.hpp>
 #include <boost/spirit/home/qi/nonterminal/error_handler.hpp>
 #include <boost/spirit/home/qi/operator/alternative.hpp>
 #include <boost/spirit/home/qi/operator/and_predicate.hpp>
-#include <boost/spirit/home/qi/operator/difference.hpp>
 #include <boost/spirit/home/qi/operator/expect.hpp>
-#include <boost/spirit/home/qi/operator/kleene.hpp>
-#include <boost/spirit/home/qi/operator/list.hpp>
-#include <boost/spirit/home/qi/operator/optional.hpp>
 #include <boost/spirit/home/qi/operator/plus.hpp>
 #include <boost/spirit/home/qi/operator/sequence.hpp>
 #include <boost/spirit/home/qi/string/lit.hpp>
@@ -61,8 +55,8 @@ ChartGrammar<Iterator>::ChartGrammar()
     };
 
     start = lit("chart") > node > state;
-    state = boost::proto::lit(stateEntry) >> node >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >> stateNamed >>
-            ((lit('{') >> children >> lit('}')) | lit(';'));
+    state = boost::proto::lit(stateEntry) >> node >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >>
+            stateNamed >> ((lit('{') >> children >> lit('}')) | lit(';'));
     // The white space and comments before a child are passed over once, not
     // again by each rule that is tried there.
     children = ChildList<Iterator, ChartGrammar>(*this);
