@@ -223,7 +223,11 @@ private:
             ::operator delete(block);
     }
 
-    static std::size_t slotOf(std::size_t bytes) noexcept { return (bytes + granule - 1) / granule; }
+    // A piece has room for the link that keeps it while it is free.
+    static std::size_t slotOf(std::size_t bytes) noexcept
+    {
+        return bytes <= sizeof(Piece) ? 1 : (bytes + granule - 1) / granule;
+    }
 
     void grow()
     {
