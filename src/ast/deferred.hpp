@@ -16,9 +16,11 @@ public:
 
     deferred() noexcept : self(this) {}
     // A copy shares a filled handle's node; a copy of an empty handle stays
-    // empty and later creates a node of its own. Moving is copying.
-    deferred(const deferred& other) : self(this), node(other.node) {}
-    deferred& operator=(const deferred& other)
+    // empty and later creates a node of its own. Moving is copying. Neither
+    // throws, so containers of handles (and of variants holding them) move
+    // their elements when they grow instead of copying them.
+    deferred(const deferred& other) noexcept : self(this), node(other.node) {}
+    deferred& operator=(const deferred& other) noexcept
     {
         node = other.node;
         return *this;
@@ -29,6 +31,16 @@ public:
     {
         if (!self->node)
             self->node = std::make_shared<T>();
+        return *self->node;
+    }
+
+    // As get(), but a node made here takes its memory, and its reference
+    // count's, from `alloc`.
+    template <typename Alloc>
+    T& get(const Alloc& alloc) const
+    {
+        if (!self->node)
+            self->node = std::allocate_shared<T>(alloc);
         return *self->node;
     }
 

@@ -4,18 +4,14 @@
 #include "parser/chart_grammar.hpp"
 
 #include <boost/phoenix/core.hpp>
+#include <boost/proto/literal.hpp>
 #include <boost/spirit/home/qi/auxiliary/attr.hpp>
-#include <boost/spirit/home/qi/auxiliary/eps.hpp>
 #include <boost/spirit/home/qi/char/char.hpp>
-#include <boost/spirit/home/qi/char/char_class.hpp>
 #include <boost/spirit/home/qi/copy.hpp>
 #include <boost/spirit/home/qi/nonterminal/error_handler.hpp>
 #include <boost/spirit/home/qi/operator/alternative.hpp>
-#include <boost/spirit/home/qi/operator/difference.hpp>
+#include <boost/spirit/home/qi/operator/and_predicate.hpp>
 #include <boost/spirit/home/qi/operator/expect.hpp>
-#include <boost/spirit/home/qi/operator/kleene.hpp>
-#include <boost/spirit/home/qi/operator/list.hpp>
-#include <boost/spirit/home/qi/operator/optional.hpp>
 #include <boost/spirit/home/qi/operator/plus.hpp>
 #include <boost/spirit/home/qi/operator/sequence.hpp>
 #include <boost/spirit/home/qi/string/lit.hpp>
@@ -36,15 +32,16 @@ ChartGrammar<Iterator>::ChartGrammar()
     using ast::PortNode;
     using qi::attr;
     using qi::lit;
-    using qi::standard::alnum;
-    using qi::standard::alpha;
-    using qi::standard::char_;
-    using qi::standard::print;
 
     ast::addInPortKinds(inPortKinds);
     ast::addOutPortKinds(outPortKinds);
 
+    const ClassChar<Iterator> print(classes_, CharClasses::print, "print");
+    const WordText<Iterator> identifierText(classes_, WordText<Iterator>::identifier);
+    const WordText<Iterator> bareValue(classes_, WordText<Iterator>::bareValue);
     const StateEntry<Iterator> stateEntry(nesting_);
+    // Where each rule's node is made; see MakeNode.
+    const MakeNode<Iterator> node(*pool_.pool);
     const StateNamed<Iterator> stateNamed;
     // The brace body of a symbol, junction or transition.
     const auto body = qi::copy((lit('{') > +property > lit('}')) | lit(';'));
@@ -52,31 +49,33 @@ ChartGrammar<Iterator>::ChartGrammar()
     // after the at sign, or else as the dotted name of the second one begins.
     const auto port = [&](ast::PortKindTable& kinds, PortNode::Kind junctionKind, PortNode::Kind plainKind) {
         const auto portLabel = qi::copy((lit(':') > identifier) | attr(std::string("default")));
-        return qi::copy((lit('@') >> qualifiedName >> attr(junctionKind) >> attr(std::string("default"))) |
-                        (qualifiedName >> ((lit(':') > kinds) | attr(plainKind)) >> portLabel) |
+        return qi::copy((lit('@') >> node >> qualifiedName >> attr(junctionKind) >> attr(std::string("default"))) |
+                        (node >> qualifiedName >> ((lit(':') > kinds) | attr(plainKind)) >> portLabel) |
                         (attr(std::vector<std::string>()) >> (lit(':') > kinds) >> portLabel));
     };
 
-    start = lit("chart") > state;
-    state = stateEntry >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >> stateNamed >>
-            ((lit('{') >> children >> lit('}')) | lit(';'));
+    start = lit("chart") > node > state;
+    state = boost::proto::lit(stateEntry) >> node >> (stateTypes | attr(ast::StateNode::exclusive)) >> identifier >>
+            stateNamed >> ((lit('{') >> children >> lit('}')) | lit(';'));
     // The white space and comments before a child are passed over once, not
-    // again by each alternative that is tried there.
-    children = +(qi::eps >> (symbolScope | junctions | transitions | properties | state));
-    symbolScope = scopeKeywords > lit('{') > +symbol > lit('}');
-    symbol = (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
+    // again by each rule that is tried there.
+    children = ChildList<Iterator, ChartGrammar>(*this);
+    // A scope node has no id: nothing can tell whether a child that is no scope
+    // made one, so none is made before a scope word has been seen.
+    symbolScope = &scopeKeywords >> node >> (scopeKeywords > lit('{') > +symbol > lit('}'));
+    symbol = node >> (symbolKinds | attr(ast::SymbolNode::data)) >> identifier >> body;
     junctions = lit("junctions") > lit('{') > +junction > lit('}');
-    junction = identifier > body;
+    junction = node >> (identifier > body);
     transitions = lit("transitions") > lit('{') > +transition > lit('}');
-    transition = sourcePort >> lit("->") >> destinationPort >> (label | attr(std::string())) >> body;
+    transition = node >> sourcePort >> lit("->") >> destinationPort >> (label | attr(std::string())) >> body;
     sourcePort = port(outPortKinds, PortNode::junction_out, PortNode::out);
     destinationPort = port(inPortKinds, PortNode::junction_in, PortNode::in);
     properties = lit("properties") > lit('{') > +property > lit('}');
-    property = identifier > lit(':') > value > lit(';');
-    qualifiedName = identifier % lit('.');
-    identifier = (alpha | char_('_')) >> *(alnum | char_('_'));
-    label = lit('"') > *((lit('\\') > print) | (print - lit('"'))) > lit('"');
-    value = (-char_('-') >> +(alnum | char_('_') | char_('.'))) | label;
+    property = node >> (identifier > lit(':') > value > lit(';'));
+    qualifiedName = DottedName<Iterator>(identifierText);
+    identifier = identifierText;
+    label = QuotedText<Iterator>(print);
+    value = bareValue | label;
 
     // qualifiedName keeps the default name; it can never be named in a
     // diagnostic anyway.

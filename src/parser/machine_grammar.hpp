@@ -24,9 +24,9 @@ namespace TK::il::parser {
 // first. Neither copied nor moved once built.
 template <typename Iterator>
 class MachineGrammar
-    : public boost::spirit::qi::grammar<Iterator, ast::MachineHandle(), SkipperRule<Iterator>> {
+    : public boost::spirit::qi::grammar<Iterator, ast::MachineHandle(), TokenSkipper<Iterator>> {
 public:
-    using Skipper = SkipperRule<Iterator>;
+    using Skipper = TokenSkipper<Iterator>;
 
     MachineGrammar();
     MachineGrammar(const MachineGrammar&) = delete;

@@ -1,5 +1,6 @@
 #include "parse_support.hpp"
 
+#include <boost/variant/get.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,6 +116,39 @@ TEST(ChartGrammar, NoBlanksNeededNextToPunctuation)
         // After the root's body, a ";" is trailing text.
         {"chart T { atomic A; };", "#1 #2 exclusive T { #3 atomic A; }"},
     });
+}
+
+// The reader keeps its nodes in memory of its own; a node held on its own
+// must stay whole after the reader, the chart and every other node have gone,
+// also while other texts are read.
+TEST(ChartGrammar, NodesOutliveTheChartTheyWereReadWith)
+{
+    namespace ast = TK::il::ast;
+    auto parsed = parse("chart T { locals { data x { value: \"a long value text, past any short string\"; } } }");
+    ASSERT_TRUE(parsed.chart);
+    const ast::SymbolHandle symbol = boost::get<ast::SymbolScopeHandle>(parsed.chart->get().root.get().children.at(0))
+                                         .get()
+                                         .symbols.at(0);
+    parsed.chart.reset();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(parse("chart U { locals { data y { value: \"another long value text\"; } } }").chart);
+    EXPECT_EQ(symbol.get().name, "x");
+    ASSERT_EQ(symbol.get().properties.size(), 1u);
+    EXPECT_EQ(symbol.get().properties[0].get().value, "a long value text, past any short string");
+}
+
+// A dotted name is one path element per name, whatever the names hold.
+TEST(ChartGrammar, DottedNamesSplitIntoTheirNames)
+{
+    namespace ast = TK::il::ast;
+    const auto parsed = parse("chart T { transitions { A_1.b2.C -> D:in; _x.y9 -> @J.K; } }");
+    ASSERT_TRUE(parsed.chart) << parsed.errors;
+    const auto& block = boost::get<ast::TransitionList>(parsed.chart->get().root.get().children.at(0));
+    ASSERT_EQ(block.size(), 2u);
+    EXPECT_EQ(block[0].get().source.get().path, (std::vector<std::string>{"A_1", "b2", "C"}));
+    EXPECT_EQ(block[0].get().destination.get().path, (std::vector<std::string>{"D"}));
+    EXPECT_EQ(block[1].get().source.get().path, (std::vector<std::string>{"_x", "y9"}));
+    EXPECT_EQ(block[1].get().destination.get().path, (std::vector<std::string>{"J", "K"}));
 }
 
 } // namespace

@@ -94,6 +94,8 @@ TEST(Diagnostics, Ports)
         {"chart T { transitions { A -> B:exit:; } }", "<identifier>", "; } }"},
         {"chart T { transitions { A -> B : exit : /* c */ 9; } }", "<identifier>", "9; } }"},
         {"chart T { transitions { A . B -> D; } }", "<transition>", " A . B -> D; } }"},
+        {"chart T { transitions { A.B. -> D; } }", "<transition>", " A.B. -> D; } }"},
+        {"chart T { transitions { A.1 -> D; } }", "<transition>", " A.1 -> D; } }"},
         {"chart T { transitions { @J:out -> K; } }", "<transition>", " @J:out -> K; } }"},
         {"chart T { transitions { A -> B \"x\" } }", "<transition>", " A -> B \"x\" } }"},
     });
