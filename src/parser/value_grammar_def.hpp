@@ -14,6 +14,7 @@
 #include <boost/spirit/home/qi/operator/alternative.hpp>
 #include <boost/spirit/home/qi/operator/expect.hpp>
 #include <boost/spirit/home/qi/operator/list.hpp>
+#include <boost/spirit/home/qi/meta_compiler.hpp>
 #include <boost/spirit/home/qi/parser.hpp>
 #include <boost/spirit/home/qi/skip_over.hpp>
 #include <boost/spirit/home/qi/string/lit.hpp>
@@ -76,6 +77,48 @@ template <typename Element>
 auto typedValue(const char* word, const Element& element)
 {
     return qi::copy(qi::lit(word) > scalarOrMatrix(element));
+}
+
+// A typed rule's body: its type keyword (none for the untyped rule), then a
+// scalar or matrix of Element. It holds only the keyword and puts its parser
+// together when it runs, so a rule holds it in place and a grammar, built for
+// every value text, makes no copies of it on the heap.
+template <typename T, typename Element>
+struct TypedBody : qi::primitive_parser<TypedBody<T, Element>> {
+    template <typename Context, typename Iterator>
+    struct attribute {
+        using type = ast::TypedValue<T>;
+    };
+
+    explicit TypedBody(const char* keyword) : word(keyword) {}
+
+    template <typename Iterator, typename Context, typename Skipper, typename Attribute>
+    bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper, Attribute& attr) const
+    {
+        return visitParser([&](const auto& parser) { return parser.parse(first, last, context, skipper, attr); });
+    }
+
+    template <typename Context>
+    boost::spirit::info what(Context& context) const
+    {
+        return visitParser([&](const auto& parser) { return parser.what(context); });
+    }
+
+    template <typename F>
+    decltype(auto) visitParser(F&& f) const
+    {
+        if (word == nullptr)
+            return f(boost::spirit::compile<qi::domain>(scalarOrMatrix(Element())));
+        return f(boost::spirit::compile<qi::domain>(typedValue(word, Element())));
+    }
+
+    const char* word;
+};
+
+template <typename T, typename Element>
+auto typedBody(const char* keyword)
+{
+    return typename boost::proto::terminal<TypedBody<T, Element>>::type{TypedBody<T, Element>(keyword)};
 }
 
 // Qi's real number policies, but an exponent is held within a billion either
@@ -207,24 +250,23 @@ ValueGrammar<Iterator>::ValueGrammar(const std::string& ruleName)
       uint16Value(ruleName), uint32Value(ruleName), uint64Value(ruleName), untypedValue(ruleName)
 {
     using detail::RealElementTerminal;
-    using detail::scalarOrMatrix;
-    using detail::typedValue;
+    using detail::typedBody;
 
     // Every element is read in its own type: a boolean as 1 or 0, and an
     // integer outside its type's range fails like a malformed element instead
     // of wrapping around.
-    booleanValue = typedValue(detail::keyword::boolean, qi::bool_parser<std::uint8_t>());
-    singleValue = typedValue(detail::keyword::single, RealElementTerminal<float>());
-    doubleValue = typedValue(detail::keyword::double_, RealElementTerminal<double>());
-    int8Value = typedValue(detail::keyword::int8, qi::int_parser<std::int8_t>());
-    int16Value = typedValue(detail::keyword::int16, qi::int_parser<std::int16_t>());
-    int32Value = typedValue(detail::keyword::int32, qi::int_parser<std::int32_t>());
-    int64Value = typedValue(detail::keyword::int64, qi::int_parser<std::int64_t>());
-    uint8Value = typedValue(detail::keyword::uint8, qi::uint_parser<std::uint8_t>());
-    uint16Value = typedValue(detail::keyword::uint16, qi::uint_parser<std::uint16_t>());
-    uint32Value = typedValue(detail::keyword::uint32, qi::uint_parser<std::uint32_t>());
-    uint64Value = typedValue(detail::keyword::uint64, qi::uint_parser<std::uint64_t>());
-    untypedValue = scalarOrMatrix(RealElementTerminal<double>());
+    booleanValue = typedBody<std::uint8_t, qi::bool_parser<std::uint8_t>>(detail::keyword::boolean);
+    singleValue = typedBody<float, RealElementTerminal<float>>(detail::keyword::single);
+    doubleValue = typedBody<double, RealElementTerminal<double>>(detail::keyword::double_);
+    int8Value = typedBody<std::int8_t, qi::int_parser<std::int8_t>>(detail::keyword::int8);
+    int16Value = typedBody<std::int16_t, qi::int_parser<std::int16_t>>(detail::keyword::int16);
+    int32Value = typedBody<std::int32_t, qi::int_parser<std::int32_t>>(detail::keyword::int32);
+    int64Value = typedBody<std::int64_t, qi::int_parser<std::int64_t>>(detail::keyword::int64);
+    uint8Value = typedBody<std::uint8_t, qi::uint_parser<std::uint8_t>>(detail::keyword::uint8);
+    uint16Value = typedBody<std::uint16_t, qi::uint_parser<std::uint16_t>>(detail::keyword::uint16);
+    uint32Value = typedBody<std::uint32_t, qi::uint_parser<std::uint32_t>>(detail::keyword::uint32);
+    uint64Value = typedBody<std::uint64_t, qi::uint_parser<std::uint64_t>>(detail::keyword::uint64);
+    untypedValue = typedBody<double, RealElementTerminal<double>>(nullptr);
 
     // booleanValue | singleValue | doubleValue | int8Value | int16Value | int32Value | int64Value | uint8Value
     // | uint16Value | uint32Value | uint64Value | untypedValue
