@@ -17,6 +17,8 @@ NumericArray parseValue(const std::string& text, Typing typing)
 std::optional<ast::ValueNode> readValue(const std::string& text)
 {
     std::optional<ast::ValueNode> node(std::in_place);
+    if (readScalarValue(text, *node))
+        return node;
     const ValueGrammar<std::string::const_iterator> grammar;
     auto first = text.begin();
     if (!qi::phrase_parse(first, text.end(), grammar, boost::spirit::ascii::space, *node))

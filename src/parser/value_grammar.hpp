@@ -51,4 +51,10 @@ public:
     TypedRule<double> untypedValue;
 };
 
+// The value of a text that is one scalar, typed or not, as the grammar reads
+// it but without building one. False, leaving the node alone, where the value
+// is a matrix or the text holds none: the grammar then reads it afresh, with
+// its message if any.
+bool readScalarValue(const std::string& text, ast::ValueNode& node);
+
 } // namespace TK::il::parser

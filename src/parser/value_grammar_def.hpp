@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <list>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace boost::spirit::traits {
@@ -112,14 +114,30 @@ struct TypedBody : qi::primitive_parser<TypedBody<T, Element>> {
         return f(boost::spirit::compile<qi::domain>(typedValue(word, Element())));
     }
 
+    enum class Scalar { noKeyword, none, read };
+
+    // The keyword and a scalar only, with no expectation point: where the
+    // keyword is there but no scalar follows, the rule would go on to the
+    // matrix or fail with a message.
+    template <typename Iterator, typename Skipper>
+    Scalar parseScalar(Iterator first, const Iterator& last, const Skipper& skipper, T& scalar) const
+    {
+        boost::spirit::unused_type context;
+        if (word != nullptr
+            && !boost::spirit::compile<qi::domain>(qi::lit(word)).parse(first, last, context, skipper, qi::unused))
+            return Scalar::noKeyword;
+        const bool read = boost::spirit::compile<qi::domain>(Element()).parse(first, last, context, skipper, scalar);
+        return read ? Scalar::read : Scalar::none;
+    }
+
+    using scalar_type = T;
     const char* word;
 };
 
-template <typename T, typename Element>
-auto typedBody(const char* keyword)
-{
-    return typename boost::proto::terminal<TypedBody<T, Element>>::type{TypedBody<T, Element>(keyword)};
-}
+// The bodies of the eleven typed rules and then the untyped one, in the order
+// the rules are tried, each with its place in that order.
+template <typename F>
+void forEachBody(F&& f);
 
 // Qi's real number policies, but an exponent is held within a billion either
 // way: Qi adds the count of fraction (or excess) digits to it as an int, which
@@ -171,6 +189,55 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
 // As an operand of parser expressions.
 template <typename T>
 using RealElementTerminal = typename boost::proto::terminal<RealElement<T>>::type;
+
+// Every element is read in its own type: a boolean as 1 or 0, and an integer
+// outside its type's range fails like a malformed element instead of wrapping
+// around.
+template <typename F>
+void forEachBody(F&& f)
+{
+    using std::integral_constant;
+    f(integral_constant<int, 0>(), TypedBody<std::uint8_t, qi::bool_parser<std::uint8_t>>(keyword::boolean));
+    f(integral_constant<int, 1>(), TypedBody<float, RealElementTerminal<float>>(keyword::single));
+    f(integral_constant<int, 2>(), TypedBody<double, RealElementTerminal<double>>(keyword::double_));
+    f(integral_constant<int, 3>(), TypedBody<std::int8_t, qi::int_parser<std::int8_t>>(keyword::int8));
+    f(integral_constant<int, 4>(), TypedBody<std::int16_t, qi::int_parser<std::int16_t>>(keyword::int16));
+    f(integral_constant<int, 5>(), TypedBody<std::int32_t, qi::int_parser<std::int32_t>>(keyword::int32));
+    f(integral_constant<int, 6>(), TypedBody<std::int64_t, qi::int_parser<std::int64_t>>(keyword::int64));
+    f(integral_constant<int, 7>(), TypedBody<std::uint8_t, qi::uint_parser<std::uint8_t>>(keyword::uint8));
+    f(integral_constant<int, 8>(), TypedBody<std::uint16_t, qi::uint_parser<std::uint16_t>>(keyword::uint16));
+    f(integral_constant<int, 9>(), TypedBody<std::uint32_t, qi::uint_parser<std::uint32_t>>(keyword::uint32));
+    f(integral_constant<int, 10>(), TypedBody<std::uint64_t, qi::uint_parser<std::uint64_t>>(keyword::uint64));
+    f(integral_constant<int, 11>(), TypedBody<double, RealElementTerminal<double>>(nullptr));
+}
+
+// What the grammar's start rule does for a scalar: the first body whose
+// keyword is there, or the untyped one, decides.
+template <typename Iterator>
+bool readScalar(Iterator first, const Iterator& last, ast::ValueNode& node)
+{
+    const auto skipper = boost::spirit::compile<qi::domain>(boost::spirit::ascii::space);
+    Iterator next = first;
+    qi::skip_over(next, last, skipper);
+    const char lead = next != last ? *next : '\0';
+    bool decided = false;
+    bool read = false;
+    forEachBody([&](auto, const auto& body) {
+        if (decided || (body.word != nullptr && body.word[0] != lead))
+            return;
+        using Body = std::decay_t<decltype(body)>;
+        typename Body::scalar_type scalar{};
+        const auto found = body.parseScalar(first, last, skipper, scalar);
+        if (found == Body::Scalar::noKeyword)
+            return;
+        decided = true;
+        if (found == Body::Scalar::read) {
+            node.value = ast::ValueNode::Value(ast::TypedValue<typename Body::scalar_type>(scalar));
+            read = true;
+        }
+    });
+    return read;
+}
 
 // The eleven typed rules and then the untyped one, each tried from where the
 // one before left off, the first that matches giving the value: what their
@@ -249,24 +316,12 @@ ValueGrammar<Iterator>::ValueGrammar(const std::string& ruleName)
       int8Value(ruleName), int16Value(ruleName), int32Value(ruleName), int64Value(ruleName), uint8Value(ruleName),
       uint16Value(ruleName), uint32Value(ruleName), uint64Value(ruleName), untypedValue(ruleName)
 {
-    using detail::RealElementTerminal;
-    using detail::typedBody;
-
-    // Every element is read in its own type: a boolean as 1 or 0, and an
-    // integer outside its type's range fails like a malformed element instead
-    // of wrapping around.
-    booleanValue = typedBody<std::uint8_t, qi::bool_parser<std::uint8_t>>(detail::keyword::boolean);
-    singleValue = typedBody<float, RealElementTerminal<float>>(detail::keyword::single);
-    doubleValue = typedBody<double, RealElementTerminal<double>>(detail::keyword::double_);
-    int8Value = typedBody<std::int8_t, qi::int_parser<std::int8_t>>(detail::keyword::int8);
-    int16Value = typedBody<std::int16_t, qi::int_parser<std::int16_t>>(detail::keyword::int16);
-    int32Value = typedBody<std::int32_t, qi::int_parser<std::int32_t>>(detail::keyword::int32);
-    int64Value = typedBody<std::int64_t, qi::int_parser<std::int64_t>>(detail::keyword::int64);
-    uint8Value = typedBody<std::uint8_t, qi::uint_parser<std::uint8_t>>(detail::keyword::uint8);
-    uint16Value = typedBody<std::uint16_t, qi::uint_parser<std::uint16_t>>(detail::keyword::uint16);
-    uint32Value = typedBody<std::uint32_t, qi::uint_parser<std::uint32_t>>(detail::keyword::uint32);
-    uint64Value = typedBody<std::uint64_t, qi::uint_parser<std::uint64_t>>(detail::keyword::uint64);
-    untypedValue = typedBody<double, RealElementTerminal<double>>(nullptr);
+    const auto rules = std::tie(booleanValue, singleValue, doubleValue, int8Value, int16Value, int32Value, int64Value,
+                                uint8Value, uint16Value, uint32Value, uint64Value, untypedValue);
+    detail::forEachBody([&rules](auto index, const auto& body) {
+        using Body = std::decay_t<decltype(body)>;
+        std::get<decltype(index)::value>(rules) = typename boost::proto::terminal<Body>::type{body};
+    });
 
     // booleanValue | singleValue | doubleValue | int8Value | int16Value | int32Value | int64Value | uint8Value
     // | uint16Value | uint32Value | uint64Value | untypedValue
