@@ -39,22 +39,12 @@ ModelElement ModelElement::Builder::getCreatedElement() const noexcept
     return createdSerial_ == notCreated ? ModelElement() : model_.getImpl()->find(createdSerial_);
 }
 
-void ModelElement::Builder::markSet(int bit, bool set) noexcept
+void ModelElement::Builder::refuseChild(const Builder& child, const ClassInfo& required) const
 {
-    const auto mask = std::uint64_t{1} << bit;
-    set_ = set ? (set_ | mask) : (set_ & ~mask);
-}
-
-void ModelElement::Builder::checkChild(const Builder* child, const ClassInfo& required) const
-{
-    if (child == nullptr)
-        return;
-    if (child->model_ != model_)
+    if (child.model_ != model_)
         reportException(qm0::messages::CannotCreateCrossModelAssociation());
-    if (!child->getClassInfo().isA(required)) {
-        throw std::invalid_argument(std::string("qm::zero: a builder of ") + child->getClassInfo().name +
-                                    " cannot fill a field of " + required.name);
-    }
+    throw std::invalid_argument(std::string("qm::zero: a builder of ") + child.getClassInfo().name +
+                                " cannot fill a field of " + required.name);
 }
 
 // Elements
@@ -84,12 +74,6 @@ ModelElement ModelElement::Impl::getOwner() const noexcept
     return ModelElement(owner_);
 }
 
-void ModelElement::Impl::markSet(int bit, bool set) noexcept
-{
-    const auto mask = std::uint64_t{1} << bit;
-    set_ = set ? (set_ | mask) : (set_ & ~mask);
-}
-
 ModelElement ModelElement::Impl::self() const noexcept
 {
     return ModelElement(const_cast<Impl*>(this));
@@ -103,22 +87,9 @@ ModelElement ModelElement::Impl::createChild(Builder& child)
     return element;
 }
 
-void ModelElement::Impl::checkAssociation(const ModelElement& target) const
+void ModelElement::Impl::refuseAssociation()
 {
-    if (target && !target.impl_->isInModelOf(*this))
-        reportException(qm0::messages::CannotCreateCrossModelAssociation());
-}
-
-void ModelElement::Impl::adopt(const ModelElement& child) noexcept
-{
-    if (child)
-        child.impl_->owner_ = this;
-}
-
-void ModelElement::Impl::release(const ModelElement& child) noexcept
-{
-    if (child && child.impl_->owner_ == this)
-        child.impl_->owner_ = nullptr;
+    reportException(qm0::messages::CannotCreateCrossModelAssociation());
 }
 
 void ModelElement::Impl::forgetOwned(ModelElement& child, const ReferenceFilter& drop) noexcept

@@ -162,14 +162,25 @@ public:
 protected:
     explicit Builder(const Model& model); // std::invalid_argument for a null model
 
-    void markSet(int bit, bool set = true) noexcept;
+    // Inline, as every field a builder is given goes through these two.
+    void markSet(int bit, bool set = true) noexcept
+    {
+        const auto mask = std::uint64_t{1} << bit;
+        set_ = set ? (set_ | mask) : (set_ & ~mask);
+    }
 
     // A child builder must belong to the same model (else
     // CannotCreateCrossModelAssociation is reported) and make an element of
     // the field's class (else std::invalid_argument). Null passes.
-    void checkChild(const Builder* child, const ClassInfo& required) const;
+    void checkChild(const Builder* child, const ClassInfo& required) const
+    {
+        if (child != nullptr && (child->model_ != model_ || !child->getClassInfo().isA(required)))
+            refuseChild(*child, required);
+    }
 
 private:
+    [[noreturn]] void refuseChild(const Builder& child, const ClassInfo& required) const;
+
     friend class ModelElement::Impl;
     friend ModelElement createElement(const Builder& builder, const boost::uuids::uuid& id);
 
@@ -223,7 +234,11 @@ public:
 protected:
     explicit Impl(const Builder& builder);
 
-    void markSet(int bit, bool set = true) noexcept;
+    void markSet(int bit, bool set = true) noexcept
+    {
+        const auto mask = std::uint64_t{1} << bit;
+        set_ = set ? (set_ | mask) : (set_ & ~mask);
+    }
     ModelElement self() const noexcept;
 
     // The element of a child builder, created in this element's model, owned
@@ -231,11 +246,23 @@ protected:
     ModelElement createChild(Builder& child);
     // Reports CannotCreateCrossModelAssociation unless the target is null or
     // an element of this element's model.
-    void checkAssociation(const ModelElement& target) const;
+    void checkAssociation(const ModelElement& target) const
+    {
+        if (target && !target.impl_->isInModelOf(*this))
+            refuseAssociation();
+    }
     // Ownership of an element placed in, or taken out of, one of this
     // element's fields or collections.
-    void adopt(const ModelElement& child) noexcept;
-    void release(const ModelElement& child) noexcept;
+    void adopt(const ModelElement& child) noexcept
+    {
+        if (child)
+            child.impl_->owner_ = this;
+    }
+    void release(const ModelElement& child) noexcept
+    {
+        if (child && child.impl_->owner_ == this)
+            child.impl_->owner_ = nullptr;
+    }
 
     // Building blocks of forgetReferences.
     void forgetOwned(ModelElement& child, const ReferenceFilter& drop) noexcept;
@@ -253,6 +280,7 @@ private:
     friend class ModelElement::Builder::Orchestrator;
 
     void destroy() const noexcept;
+    [[noreturn]] static void refuseAssociation();
     friend ModelElement createElement(const Builder& builder, const boost::uuids::uuid& id);
     friend ModelElement createWithinCreation(Builder& builder, const boost::uuids::uuid& id);
 
