@@ -15,11 +15,14 @@
 
 namespace {
 
-// Bytes of the heap that operator new has handed out and not yet taken back,
-// and the most there were since the last reset.
+// While `counting`, the bytes of the heap that operator new has handed out and
+// not yet taken back since counting began (blocks older than that count
+// negative when they go), and the most there were. Outside the one counted
+// call nothing is measured, so the timed iterations pay nothing for it.
 struct Heap {
-    static inline std::size_t live = 0;
-    static inline std::size_t peak = 0;
+    static inline bool counting = false;
+    static inline long long live = 0;
+    static inline long long peak = 0;
 
     static void* take(std::size_t size, std::size_t alignment = 0)
     {
@@ -27,9 +30,11 @@ struct Heap {
                                      : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
         if (block == nullptr)
             throw std::bad_alloc();
-        live += malloc_usable_size(block);
-        if (live > peak)
-            peak = live;
+        if (counting) {
+            live += static_cast<long long>(malloc_usable_size(block));
+            if (live > peak)
+                peak = live;
+        }
         return block;
     }
 
@@ -37,7 +42,8 @@ struct Heap {
     {
         if (block == nullptr)
             return;
-        live -= malloc_usable_size(block);
+        if (counting)
+            live -= static_cast<long long>(malloc_usable_size(block));
         std::free(block);
     }
 };
@@ -58,11 +64,13 @@ void buildChart(benchmark::State& state, bench_charts::Shape shape)
     // returned context is.
     {
         const qm::zero::Model model = qm::zero::Model::create();
-        const std::size_t before = Heap::live;
-        Heap::peak = before;
+        Heap::live = 0;
+        Heap::peak = 0;
+        Heap::counting = true;
         const TK::ir::Context context = TK::il::parseChart(model, chart.text);
-        state.counters["peak_heap_per_text_byte"] = static_cast<double>(Heap::peak - before) / bytes;
-        state.counters["kept_heap_per_text_byte"] = static_cast<double>(Heap::live - before) / bytes;
+        Heap::counting = false;
+        state.counters["peak_heap_per_text_byte"] = static_cast<double>(Heap::peak) / bytes;
+        state.counters["kept_heap_per_text_byte"] = static_cast<double>(Heap::live) / bytes;
     }
 }
 
