@@ -4,6 +4,7 @@
 
 #include <boost/uuid/nil_generator.hpp>
 
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -398,17 +399,26 @@ TEST_F(ObjectMapTest, InsertionKeepsKeysUniqueWithinTheModel)
     EXPECT_EQ(keys, (std::vector<unsigned>{2, 5, 9}));
 }
 
-using OutTransitionOrderTest = IrTest;
+class OutTransitionOrderTest : public IrTest {
+protected:
+    // A state whose transitions, of zkId `firstZkid + order` for each execution
+    // order, in that sequence, all leave its default out port.
+    ExclusiveState stateWithOutTransitions(unsigned firstZkid, const std::vector<unsigned>& orders) const
+    {
+        auto builder = makeContainer<ExclusiveState::Builder>(0);
+        for (unsigned order : orders)
+            builder->doAddTransitions(makeTransition(firstZkid + order, order));
+        const ExclusiveState state = qm::zero::create<ExclusiveState>(*builder);
+        for (const auto& t : state->getTransitions())
+            t->setSrcPort(state->getDefaultOutPort());
+        return state;
+    }
+};
 
 TEST_F(OutTransitionOrderTest, OperationReordersOnlyWhenCommitted)
 {
-    auto builder = makeContainer<ExclusiveState::Builder>(0);
-    for (unsigned order : {3U, 1U, 2U})
-        builder->doAddTransitions(makeTransition(10 + order, order));
-    const ExclusiveState state = qm::zero::create<ExclusiveState>(*builder);
+    const ExclusiveState state = stateWithOutTransitions(10, {3, 1, 2});
     const OutPort port = state->getDefaultOutPort();
-    for (const auto& t : state->getTransitions())
-        t->setSrcPort(port);
     auto& transitions = port->getOutTransitionsMutable();
     const auto less = [](const Transition& a, const Transition& b) {
         return a->getExecutionOrder() < b->getExecutionOrder();
@@ -442,13 +452,10 @@ TEST_F(OutTransitionOrderTest, OperationReordersOnlyWhenCommitted)
 TEST_F(OutTransitionOrderTest, CommitTellsAPermutationFromAnyOtherChangeAtEverySize)
 {
     for (unsigned count : {2U, 16U, 17U, 40U}) {
-        auto builder = makeContainer<ExclusiveState::Builder>(0);
-        for (unsigned i = 0; i < count; ++i)
-            builder->doAddTransitions(makeTransition(100 + i, i));
-        const ExclusiveState state = qm::zero::create<ExclusiveState>(*builder);
+        std::vector<unsigned> orders(count);
+        std::iota(orders.begin(), orders.end(), 0U);
+        const ExclusiveState state = stateWithOutTransitions(100, orders);
         const OutPort port = state->getDefaultOutPort();
-        for (const auto& t : state->getTransitions())
-            t->setSrcPort(port);
         auto& transitions = port->getOutTransitionsMutable();
         const std::vector<unsigned> before = zkids(port->getOutTransitions());
         {
