@@ -93,8 +93,8 @@ TEST(AstCommand, UsageErrorsAndUnreadableFiles)
     } rows[] = {
         {{"ast"}, "vktk-il: ast takes one FILE (or - for standard input)\n"},
         {{"ast", chart, chart}, "vktk-il: ast takes one FILE (or - for standard input)\n"},
-        {{"ast", missing}, "vktk-il: cannot read " + missing + "\n"},
-        {{"ast", testData.string()}, "vktk-il: cannot read " + testData.string() + "\n"},
+        {{"ast", missing}, "vktk-il: cannot read " + missing + ": No such file or directory\n"},
+        {{"ast", testData.string()}, "vktk-il: cannot read " + testData.string() + ": Is a directory\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.err);

@@ -82,7 +82,7 @@ TEST(FormatCommand, UsageErrors)
                     {{"format", "--machine"}, "", usage},
                     {{"format", "-", "--machine"}, "", usage},
                     {{"format", "--machine", "-", "-"}, "", usage},
-                    {{"format", missing}, "", "vktk-il: cannot read " + missing + "\n"}},
+                    {{"format", missing}, "", "vktk-il: cannot read " + missing + ": No such file or directory\n"}},
                    2);
 }
 

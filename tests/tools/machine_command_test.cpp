@@ -111,7 +111,7 @@ TEST(MachineCommand, UsageErrors)
     const std::string missing = (testData / "no_such.machine").string();
     expectFailures({{{"machine"}, "", usage},
                     {{"machine", "-", "-"}, "", usage},
-                    {{"machine", missing}, "", "vktk-il: cannot read " + missing + "\n"}},
+                    {{"machine", missing}, "", "vktk-il: cannot read " + missing + ": No such file or directory\n"}},
                    2);
 }
 

@@ -8,12 +8,13 @@
 #include <boost/optional/bad_optional_access.hpp>
 #include <boost/spirit/home/qi/detail/expectation_failure.hpp>
 
-#include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -49,10 +50,25 @@ int usageError(const std::string& message)
 
 namespace {
 
-bool cannotRead(const std::string& what)
+bool cannotRead(const std::string& what, int error)
 {
-    std::cerr << "vktk-il: cannot read " << what << '\n';
+    std::cerr << "vktk-il: cannot read " << what << ": " << std::strerror(error) << '\n';
     return false;
+}
+
+// Appends what fd holds up to its end; 0, or the errno of the failing read.
+int readAll(int fd, std::string& text)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0)
+            return 0;
+        else if (errno != EINTR)
+            return errno;
+    }
 }
 
 } // namespace
@@ -60,27 +76,16 @@ bool cannotRead(const std::string& what)
 bool readInput(const std::string& path, std::string& text)
 {
     if (path == "-") {
-        std::ostringstream buffer;
-        buffer << std::cin.rdbuf();
-        // std::cin reads through stdio; a read error (standard input is a
-        // directory, say) shows only there.
-        if (std::ferror(stdin))
-            return cannotRead("standard input");
-        text = buffer.str();
-        return true;
+        const int error = readAll(STDIN_FILENO, text);
+        return error == 0 || cannotRead("standard input", error);
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return cannotRead(path);
-    try {
-        // The file buffer throws on a read error (a directory, say).
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::ios_base::failure&) {
-        return cannotRead(path);
-    }
-    if (in.bad())
-        return cannotRead(path);
-    return true;
+    // A directory opens; its read fails with EISDIR.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotRead(path, errno);
+    const int error = readAll(fd, text);
+    ::close(fd);
+    return error == 0 || cannotRead(path, error);
 }
 
 namespace {

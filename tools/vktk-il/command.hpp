@@ -27,7 +27,7 @@ bool registerCommand(Command command);
 int usageError(const std::string& message);
 
 // Reads FILE, or standard input for "-", as bytes. On failure prints one line
-// and returns false.
+// with the reason and returns false.
 bool readInput(const std::string& path, std::string& text);
 
 // Runs body; an exception of a documented type becomes one line
