@@ -1,4 +1,4 @@
-// What every command shares: reading its input.
+// What every command shares: reading its input and writing its output.
 
 #include "tools/tool_runner.hpp"
 
@@ -15,8 +15,83 @@ using tool_runner::closedStream;
 using tool_runner::fileStream;
 using tool_runner::Options;
 using tool_runner::runTool;
+using tool_runner::Stream;
 
 const fs::path testData = VKTK_IL_TEST_DATA;
+const std::string chart = (testData / "parser" / "worked_example.chart").string();
+const std::string machine = (testData / "tools" / "two_charts.machine").string();
+
+struct LostOutput {
+    Stream out;
+    std::string reason;
+};
+
+const std::vector<LostOutput> lostOutputs = {
+    {fileStream("/dev/full"), "No space left on device"},
+    {closedStream, "Bad file descriptor"},
+};
+
+Options writingTo(const Stream& out, const std::string& input = "")
+{
+    Options options;
+    options.input = input;
+    options.out = out;
+    return options;
+}
+
+// The outputs of ir and ast are larger than the stdio buffer, so that their
+// first failed write comes before the end; the others fail at the last flush.
+TEST(CommandOutput, UnwritableOutputIsAFailure)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"ir", chart},  {"ast", chart}, {"machine", machine}, {"format", chart}, {"format", "--machine", machine},
+        {"value", "5"}, {"--help"},
+    };
+    for (const auto& lost : lostOutputs) {
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args.front() + " " + args.back() + " / " + lost.reason);
+            const auto run = runTool(args, writingTo(lost.out));
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err, "vktk-il: cannot write output: " + lost.reason + "\n");
+        }
+    }
+}
+
+// Output that is lost outweighs a rejection; where nothing was to be written,
+// nothing is lost.
+TEST(CommandOutput, AFailedCommandReportsLostOutputToo)
+{
+    const std::string noSpace = "vktk-il: cannot write output: No space left on device\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int exitCode;
+        std::string err;
+    } rows[] = {
+        {{"value", "x"}, "", 2, noSpace},
+        {{"value", "--as-double", "uint8 300"},
+         "",
+         2,
+         "Cannot parse input.  Expecting <alternative><unsigned-integer><expect_operator>\"[\"<list><list>"
+         "<unsigned-integer>\",\"\";\"\"]\" here: \"300\"\n" +
+             noSpace},
+        {{"ir", "-"},
+         "chart Top { }",
+         1,
+         "Error! Expecting <state> here: \" Top { }\"\n"
+         "error: boost::bad_optional_access: Attempted to access the value of an uninitialized optional object.\n"},
+        {{"ast"}, "", 2, "vktk-il: ast takes one FILE (or - for standard input)\n"},
+        {{}, "", 2,
+         "usage:\n  vktk-il ast FILE\n  vktk-il format [--machine] FILE\n  vktk-il ir FILE\n  vktk-il machine FILE\n"
+         "  vktk-il value [--as-double] TEXT\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.err);
+        const auto run = runTool(row.args, writingTo(fileStream("/dev/full"), row.input));
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.err, row.err);
+    }
+}
 
 TEST(CommandInput, UnreadableInputsSayWhy)
 {

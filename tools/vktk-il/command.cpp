@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <map>
 #include <stdexcept>
+#include <streambuf>
 #include <typeinfo>
 
 namespace vktk_tool {
@@ -123,6 +125,93 @@ int runReportingErrors(const std::function<int()>& body)
         std::cerr << "error: " << boost::core::demangle(typeid(e).name()) << ": " << e.what() << '\n';
         return exitRejected;
     }
+}
+
+namespace {
+
+// Stands in front of std::cout's own buffer and keeps the errno of the first
+// write or flush that fails. By the time the output is checked, errno has
+// been overwritten and stdio has dropped the buffer that it could not write,
+// so a later flush succeeds and says nothing.
+class FailureRecordingBuffer : public std::streambuf {
+public:
+    explicit FailureRecordingBuffer(std::streambuf* target) : target_(target) {}
+
+    std::streambuf* target() const { return target_; }
+    bool failed() const { return failed_; }
+    int reason() const { return reason_; } // 0 where errno told nothing
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof()))
+            return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+        errno = 0;
+        const int_type put = target_->sputc(traits_type::to_char_type(c));
+        if (traits_type::eq_int_type(put, traits_type::eof()))
+            noteFailure();
+        return put;
+    }
+
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        errno = 0;
+        const std::streamsize written = target_->sputn(s, n);
+        if (written != n)
+            noteFailure();
+        return written;
+    }
+
+    int sync() override
+    {
+        errno = 0;
+        if (target_->pubsync() == 0)
+            return 0;
+        noteFailure();
+        return -1;
+    }
+
+private:
+    void noteFailure()
+    {
+        if (!failed_)
+            reason_ = errno;
+        failed_ = true;
+    }
+
+    std::streambuf* target_;
+    bool failed_ = false;
+    int reason_ = 0;
+};
+
+} // namespace
+
+int runCheckingOutput(const std::function<int()>& body)
+{
+    FailureRecordingBuffer recording(std::cout.rdbuf());
+    std::cout.rdbuf(&recording);
+    struct Restore {
+        FailureRecordingBuffer& recording;
+        ~Restore() { std::cout.rdbuf(recording.target()); }
+    };
+    int status = exitOk;
+    {
+        const Restore restore{recording};
+        status = body();
+        std::cout.flush();
+    }
+    // std::cout writes through stdio; a bad std::cout does not flush it.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int flushReason = errno;
+    if (!recording.failed() && std::cout && flushed && !std::ferror(stdout))
+        return status;
+    int reason = recording.reason();
+    if (reason == 0 && !flushed)
+        reason = flushReason;
+    std::cerr << "vktk-il: cannot write output: " << (reason != 0 ? std::strerror(reason) : "reason unknown")
+              << '\n';
+    return exitUsage;
 }
 
 } // namespace vktk_tool
