@@ -1,4 +1,5 @@
-// What every command shares: reading its input and writing its output.
+// What every command shares: reading its input, writing its output, --help
+// and the end of the options.
 
 #include "tools/tool_runner.hpp"
 
@@ -45,7 +46,7 @@ TEST(CommandOutput, UnwritableOutputIsAFailure)
 {
     const std::vector<std::vector<std::string>> commands = {
         {"ir", chart},  {"ast", chart}, {"machine", machine}, {"format", chart}, {"format", "--machine", machine},
-        {"value", "5"}, {"--help"},
+        {"value", "5"}, {"--help"},     {"ir", "--help"},
     };
     for (const auto& lost : lostOutputs) {
         for (const auto& args : commands) {
@@ -131,6 +132,67 @@ TEST(CommandInput, UnreadableInputsSayWhy)
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, row.err);
         }
+    }
+}
+
+TEST(CommandHelp, PrintsTheCommandsUsage)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string usage;
+    } rows[] = {
+        {{"ast"}, "ast FILE"},
+        {{"format"}, "format [--machine] FILE"},
+        {{"ir"}, "ir FILE"},
+        {{"machine"}, "machine FILE"},
+        {{"value"}, "value [--as-double] TEXT"},
+        // After an option or an operand.
+        {{"format", "--machine"}, "format [--machine] FILE"},
+        {{"ir", chart}, "ir FILE"},
+        {{"value", "--as-double", "5"}, "value [--as-double] TEXT"},
+    };
+    for (const auto& row : rows) {
+        for (const std::string help : {"--help", "-h"}) {
+            SCOPED_TRACE(row.usage + " " + help);
+            auto args = row.args;
+            args.push_back(help);
+            const auto run = runTool(args);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.out, "usage:\n  vktk-il " + row.usage + "\n");
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// Files and value texts that look like options.
+TEST(CommandOptions, DoubleDashEndsThem)
+{
+    const fs::path dir = tool_runner::scratchDir();
+    tool_runner::writeFile(dir / "--help", "chart H;");
+    tool_runner::writeFile(dir / "-h", "chart S;");
+    tool_runner::writeFile(dir / "--machine", "chart M;");
+    Options inDir;
+    inDir.workingDir = dir;
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;
+    } rows[] = {
+        {{"format", "--", "--help"}, 0, "chart exclusive H;\n "},
+        {{"format", "./--help"}, 0, "chart exclusive H;\n "},
+        {{"format", "--", "-h"}, 0, "chart exclusive S;\n "},
+        {{"format", "--", "--machine"}, 0, "chart exclusive M;\n "},
+        {{"format", "--", "--machine", "-"}, 2, ""},
+        {{"value", "--", "-h"}, 1, "null\n"},
+        {{"value", "--", "--as-double"}, 1, "null\n"},
+        {{"value", "--as-double", "--", "-5"}, 0, R"({"class": 6, "rows": 1, "columns": 1, "data": [-5.0]})"
+                                                  "\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[1] + " " + row.args.back());
+        const auto run = runTool(row.args, inDir);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out, row.out);
     }
 }
 

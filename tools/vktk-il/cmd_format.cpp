@@ -11,19 +11,18 @@
 
 #include <iostream>
 #include <string>
-#include <vector>
 
 namespace vktk_tool {
 
 namespace {
 
-int runFormat(const std::vector<std::string>& args)
+int runFormat(const Arguments& args)
 {
-    const bool machine = !args.empty() && args[0] == "--machine";
-    if (args.size() != (machine ? 2u : 1u))
+    const bool machine = args.options.count("--machine") != 0;
+    if (args.operands.size() != 1)
         return usageError("format takes [--machine] FILE (or - for standard input)");
     std::string text;
-    if (!readInput(args.back(), text))
+    if (!readInput(args.operands[0], text))
         return exitUsage;
     return runReportingErrors([&] {
         namespace generator = TK::il::generator;
@@ -43,7 +42,7 @@ int runFormat(const std::vector<std::string>& args)
     });
 }
 
-const bool registered = registerCommand({"format", "[--machine] FILE", runFormat});
+const bool registered = registerCommand({"format", "[--machine] FILE", {"--machine"}, runFormat});
 
 } // namespace
 

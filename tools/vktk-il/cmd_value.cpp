@@ -9,7 +9,6 @@
 #include <iostream>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 namespace vktk_tool {
 
@@ -40,12 +39,12 @@ std::string dataText(const qxArray_tag* array)
     });
 }
 
-int runValue(const std::vector<std::string>& args)
+int runValue(const Arguments& args)
 {
-    const bool asDouble = !args.empty() && args[0] == "--as-double";
-    if (args.size() != (asDouble ? 2u : 1u))
+    const bool asDouble = args.options.count("--as-double") != 0;
+    if (args.operands.size() != 1)
         return usageError("value takes [--as-double] TEXT");
-    const std::string& text = args.back();
+    const std::string& text = args.operands[0];
 
     return runReportingErrors([&] {
         const auto array =
@@ -61,7 +60,7 @@ int runValue(const std::vector<std::string>& args)
     });
 }
 
-const bool registered = registerCommand({"value", "[--as-double] TEXT", runValue});
+const bool registered = registerCommand({"value", "[--as-double] TEXT", {"--as-double"}, runValue});
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <typeinfo>
+#include <utility>
 
 namespace vktk_tool {
 
@@ -37,11 +39,54 @@ const std::map<std::string, Command>& registeredCommands()
     return commands();
 }
 
+Command::Command(std::string name, std::string usage,
+                 std::function<int(const std::vector<std::string>& operands)> run)
+    : name(std::move(name)), usage(std::move(usage)),
+      run([operandsOnly = std::move(run)](const Arguments& args) { return operandsOnly(args.operands); })
+{
+}
+
+Command::Command(std::string name, std::string usage, std::vector<std::string> options,
+                 std::function<int(const Arguments& args)> run)
+    : name(std::move(name)), usage(std::move(usage)), options(std::move(options)), run(std::move(run))
+{
+}
+
 bool registerCommand(Command command)
 {
     auto name = command.name;
     commands().emplace(std::move(name), std::move(command));
     return true;
+}
+
+void printUsage(std::ostream& out, const Command& command)
+{
+    out << "  vktk-il " << command.name << ' ' << command.usage << '\n';
+}
+
+int runCommand(const Command& command, const std::vector<std::string>& args)
+{
+    Arguments parsed;
+    bool help = false;
+    bool endOfOptions = false;
+    for (const std::string& arg : args) {
+        if (!endOfOptions && arg == "--") {
+            endOfOptions = true;
+        } else if (!endOfOptions && (arg == "--help" || arg == "-h")) {
+            help = true;
+        } else if (!endOfOptions && parsed.operands.empty() &&
+                   std::find(command.options.begin(), command.options.end(), arg) != command.options.end()) {
+            parsed.options.insert(arg);
+        } else {
+            parsed.operands.push_back(arg);
+        }
+    }
+    if (help) {
+        std::cout << "usage:\n";
+        printUsage(std::cout, command);
+        return exitOk;
+    }
+    return command.run(parsed);
 }
 
 int usageError(const std::string& message)

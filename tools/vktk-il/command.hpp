@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,36 @@ inline constexpr int exitOk = 0;
 inline constexpr int exitRejected = 1; // the library rejected the input
 inline constexpr int exitUsage = 2;    // bad arguments, an unreadable file or unwritable output
 
+// The arguments after the command name, as the command sees them: `--help`,
+// `-h` and `--` are dealt with before it runs.
+struct Arguments {
+    std::set<std::string> options; // those of Command::options that were given
+    std::vector<std::string> operands;
+};
+
 struct Command {
+    // A command without options sees only its operands.
+    Command(std::string name, std::string usage, std::function<int(const std::vector<std::string>& operands)> run);
+    Command(std::string name, std::string usage, std::vector<std::string> options,
+            std::function<int(const Arguments& args)> run);
+
     std::string name;
-    std::string usage; // arguments after the command name, for the usage text
-    std::function<int(const std::vector<std::string>& args)> run;
+    std::string usage;                // arguments after the command name, for the usage text
+    std::vector<std::string> options; // each taken before the first operand
+    std::function<int(const Arguments& args)> run;
 };
 
 const std::map<std::string, Command>& registeredCommands();
 
 // Called from a namespace-scope initialiser in each cmd_*.cpp.
 bool registerCommand(Command command);
+
+// Runs the command with the arguments after its name; `--help` or `-h` before
+// any `--` prints its usage instead.
+int runCommand(const Command& command, const std::vector<std::string>& args);
+
+// "  vktk-il NAME USAGE", one line.
+void printUsage(std::ostream& out, const Command& command);
 
 // A usage error: one line on standard error, exit code 2.
 int usageError(const std::string& message);

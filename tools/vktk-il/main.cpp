@@ -11,14 +11,13 @@ int main(int argc, char** argv)
         if (all.empty() || all[0] == "-h" || all[0] == "--help") {
             std::ostream& out = all.empty() ? std::cerr : std::cout;
             out << "usage:\n";
-            for (const auto& [name, command] : vktk_tool::registeredCommands())
-                out << "  vktk-il " << name << ' ' << command.usage << '\n';
+            for (const auto& [name, command] : registeredCommands())
+                printUsage(out, command);
             return all.empty() ? exitUsage : exitOk;
         }
-        const auto found = vktk_tool::registeredCommands().find(all[0]);
-        if (found == vktk_tool::registeredCommands().end())
+        const auto found = registeredCommands().find(all[0]);
+        if (found == registeredCommands().end())
             return usageError("unknown command '" + all[0] + "' (try --help)");
-        const std::vector<std::string> args(all.begin() + 1, all.end());
-        return found->second.run(args);
+        return runCommand(found->second, std::vector<std::string>(all.begin() + 1, all.end()));
     });
 }
