@@ -7,7 +7,8 @@
 //   ```chart-rejected  a chart text that TK::il::parseChart rejects
 //   ```machine         a machine text that the machine reader accepts
 //   ```stderr          right after one of those: exactly what the reader
-//                      writes on standard error for it
+//                      writes on standard error for it; without one it
+//                      writes nothing there
 //   ```console         a session with the tool: "$ vktk-il ARGS" lines, each
 //                      followed by what the tool writes (standard error, then
 //                      standard output); "$ echo $?" is followed by the exit

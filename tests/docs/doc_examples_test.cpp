@@ -1,5 +1,6 @@
 // Every example of the documents under docs/ is read as the document says,
-// and every session with the tool prints what the document shows.
+// every session with the tool prints what the document shows, and the
+// bundled examples are read without a word on standard error.
 
 #include "docs/doc_examples.hpp"
 #include "parser/parse_support.hpp"
@@ -172,13 +173,37 @@ TEST_P(DocExample, ReadsAsTheDocumentSays)
             EXPECT_EQ(example.kind, "chart-rejected") << e.what() << "\n" << diagnostics.text();
         }
     }
-    if (example.diagnostics) {
-        EXPECT_EQ(diagnostics.text(), *example.diagnostics);
-    }
+    // A document that does not show a diagnostic promises that none is written.
+    EXPECT_EQ(diagnostics.text(), example.diagnostics.value_or(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, DocExample, testing::ValuesIn(allDocuments().examples),
                          [](const auto& info) { return testNameOf(info.param.where); });
+
+std::vector<std::string> bundledExamples()
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(sourceDir / "examples"))
+        if (entry.path().extension() == ".chart")
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+class BundledExample : public testing::TestWithParam<std::string> {};
+
+// A value text that does not parse is no error, so a diagnostic is the only
+// sign that a symbol lost its initial value or range.
+TEST_P(BundledExample, ReadsWithoutDiagnostics)
+{
+    parse_support::CerrCapture diagnostics;
+    const qm::zero::Model model = qm::zero::Model::create();
+    EXPECT_NO_THROW(TK::il::parseChart(model, tool_runner::readFile(GetParam())));
+    EXPECT_EQ(diagnostics.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, BundledExample, testing::ValuesIn(bundledExamples()),
+                         [](const auto& info) { return testNameOf(fs::path(info.param).filename().string()); });
 
 // What the tool wrote, as a session shows it.
 std::string shown(const tool_runner::Run& run)

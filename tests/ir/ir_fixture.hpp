@@ -1,8 +1,13 @@
 #pragma once
 
-// Builds the IR of a chart text through parseChart and reads it back as the
-// dump's JSON, for the tests of the IR construction.
+// Builds the IR of a chart text through parseChart, or of a tree made by
+// hand, and reads it back as the dump's JSON, for the tests of the IR
+// construction.
 
+#include "ast/link_parents.hpp"
+#include "ast/node_id.hpp"
+#include "ast/nodes.hpp"
+#include "ir/build_context.hpp"
 #include "vktk_il/parse_chart.hpp"
 
 #include <qm/zero/model.hpp>
@@ -29,6 +34,30 @@ protected:
     Json topState(const std::string& text) { return dump(text)["chart"]["topVirtualState"]; }
 
     qm::zero::Model model = qm::zero::Model::create();
+};
+
+// A tree made by hand, which may hold what the chart text cannot (port
+// blocks), built as parseChart builds a parsed one.
+class IrFromTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TK::il::ast::newNodeId(true);
+        root = &chart.get().root.get();
+        root->name = "Top";
+    }
+
+    // The dump of the chart.
+    Json build()
+    {
+        TK::il::ast::linkParents(chart);
+        TK::il::ChartBuildContext context(model, &chart);
+        return TK::ir::toJson(TK::il::buildContext(context))["chart"];
+    }
+
+    qm::zero::Model model = qm::zero::Model::create();
+    TK::il::ast::ChartHandle chart;
+    TK::il::ast::StateNode* root = nullptr;
 };
 
 inline std::string readFile(const std::string& path)

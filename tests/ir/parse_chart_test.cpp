@@ -1,17 +1,85 @@
 #include "ir_fixture.hpp"
 
+#include <boost/core/demangle.hpp>
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <boost/optional/bad_optional_access.hpp>
 #include <boost/spirit/home/qi/detail/expectation_failure.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <iterator>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
 
 using namespace ir_fixture;
 
-class ParseChartTest : public IrFromText {};
+class ParseChartTest : public IrFromText {
+protected:
+    // What parseChart reports for text: the target type of the conversion
+    // that failed.
+    std::string failedConversion(const std::string& text)
+    {
+        try {
+            build(text);
+        } catch (const boost::bad_lexical_cast& e) {
+            return boost::core::demangle(e.target_type().name());
+        } catch (const std::exception& e) {
+            return std::string("not a conversion: ") + e.what();
+        }
+        return "nothing failed";
+    }
+};
+
+// The keys of the root state that the chart and its top state convert, in the
+// order they are read. The content of the chart is built in between, where
+// readAfterTheContent turns true.
+struct ChartKey {
+    const char* name;
+    const std::type_info* conversion;
+    bool readAfterTheContent;
+};
+
+const std::type_info* const boolean = &typeid(bool);
+const std::type_info* const unsigned32 = &typeid(std::uint32_t);
+const std::type_info* const real = &typeid(double);
+
+const ChartKey chartKeysInReadingOrder[] = {
+    {"isKroBased", boolean, false},
+    {"isDesChart", boolean, false},
+    {"isTeskel", boolean, false},
+    {"isVariableSizingOn", boolean, false},
+    {"isTruthTableChart", boolean, false},
+    {"isMooreBased", boolean, false},
+    {"isReactiveTestingTable", boolean, false},
+    {"isAtomicSubchart", boolean, false},
+    {"isStateEventTable", boolean, false},
+    {"isStateTransitionTable", boolean, false},
+    {"isRequirementsTable", boolean, false},
+    {"hasExecuteAtInit", boolean, false},
+    {"hasInitOutputsOnWakeup", boolean, false},
+    {"isUpdateMethodContinuous", boolean, false},
+    {"hasSaturationOnIntegerOverflow", boolean, false},
+    {"hasImplicitCasting", boolean, false},
+    {"supportsSymbolicDimensions", boolean, false},
+    {"generatePreprocessorConditionals", boolean, false},
+    {"zkIdHighWaterMark", unsigned32, false},
+    {"hasStateConfig", boolean, false},
+    {"number", unsigned32, false},
+    {"hasCorvixActionLanguage", boolean, false},
+    {"hasDataTypeOverride", boolean, true},
+    {"timeResolution", real, true},
+    {"hasOptimizeAbsTimeLogic", boolean, true},
+    {"isPlantModel", boolean, true},
+};
+
+std::string nameOf(const std::type_info* type)
+{
+    return boost::core::demangle(type->name());
+}
 
 TEST_F(ParseChartTest, SmallestChart)
 {
@@ -109,7 +177,9 @@ TEST_F(ParseChartTest, ChartFlagsFromTheRootsFirstPropertyBlock)
     EXPECT_EQ(topState("chart A { properties { actionLanguage: 1; } }")["actionLanguage"], 0);
 }
 
-TEST_F(ParseChartTest, ChartKeysAreSetInTheirOrder)
+// The dump lists only the fields that were set: an absent key still sets its
+// field, to the default.
+TEST_F(ParseChartTest, AbsentChartKeysStillSetEveryChartField)
 {
     const Json chart = dump("chart A;")["chart"];
     std::vector<std::string> keys;
@@ -123,15 +193,46 @@ TEST_F(ParseChartTest, ChartKeysAreSetInTheirOrder)
         "supportsSymbolicDimensions", "generatePreprocessorConditionals", "coder", "zkIdHighWaterMark",
         "hasExportedStateConfig", "topVirtualState", "hasDataTypeOverride", "timeResolution",
         "hasOptimizeAbsTimeLogic", "isPlantModel"};
-    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + expected.size()), expected);
+    keys.resize(std::min(keys.size(), expected.size())); // the dump's own extras follow
+    EXPECT_EQ(keys, expected);
 }
 
+// The first failure read is the one reported. Keys of one conversion fail
+// alike, so only keys of two conversions tell their order; the later key
+// stands first in the text, so the order of the text cannot give the answer.
+TEST_F(ParseChartTest, ChartKeysAreReadInTheirOrder)
+{
+    const auto& keys = chartKeysInReadingOrder;
+    for (auto first = std::begin(keys); first != std::end(keys); ++first) {
+        for (auto later = first + 1; later != std::end(keys); ++later) {
+            if (*first->conversion == *later->conversion)
+                continue;
+            SCOPED_TRACE(std::string(first->name) + " before " + later->name);
+            EXPECT_EQ(failedConversion("chart A { properties { " + std::string(later->name) + ": x; " +
+                                       first->name + ": x; } }"),
+                      nameOf(first->conversion));
+        }
+    }
+}
+
+// A value text that does not parse is no error, but it prints its diagnostic
+// while the content is built: whether it is printed shows whether a failing
+// key was read before the content or after it.
 TEST_F(ParseChartTest, LateChartKeysFailOnlyAfterTheContent)
 {
-    // A bad content property wins over a bad key of the last four...
-    EXPECT_THROW(build("chart A { properties { timeResolution: x; } B { properties { actionLanguage: 2; } } }"),
-                 boost::bad_lexical_cast);
-    // ...and a bad early key fails before any content is read.
+    const std::string content = R"(locals { data v { value: "int8 x"; } })";
+    testing::internal::CaptureStderr();
+    build("chart A { " + content + " }");
+    const std::string contentDiagnostics = testing::internal::GetCapturedStderr();
+    ASSERT_NE(contentDiagnostics, "");
+    for (const ChartKey& key : chartKeysInReadingOrder) {
+        SCOPED_TRACE(key.name);
+        testing::internal::CaptureStderr();
+        const std::string failed =
+            failedConversion("chart A { properties { " + std::string(key.name) + ": x; } " + content + " }");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), key.readAfterTheContent ? contentDiagnostics : "");
+        EXPECT_EQ(failed, nameOf(key.conversion));
+    }
     try {
         build(R"(chart A { properties { zkIdHighWaterMark: "-"; } })");
         ADD_FAILURE();

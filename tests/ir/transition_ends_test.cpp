@@ -306,48 +306,18 @@ TEST_F(TransitionEndsTest, CrowdedStatesResolveAndShareAsSparseOnesDo)
     EXPECT_EQ(byLabel.at("e")["dstPort"], stateRef.at("S3") + ".in[0]");
 }
 
-// Trees built by hand may hold port blocks, which the chart text cannot.
-class PortBlockTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TK::il::ast::newNodeId(true);
-        root = &chart.get().root.get();
-        root->name = "Top";
-    }
-
-    void addPort(TK::il::ast::PortList& block, TK::il::ast::PortNode::Kind kind, const std::string& label,
-                 TK::il::ast::NodeId id)
-    {
-        TK::il::ast::PortHandle port;
-        port.get().kind = kind;
-        port.get().label = label;
-        port.get().id = id;
-        block.push_back(port);
-    }
-
-    Json build()
-    {
-        TK::il::ast::linkParents(chart);
-        TK::il::ChartBuildContext context(model, &chart);
-        return TK::ir::toJson(TK::il::buildContext(context))["chart"];
-    }
-
-    qm::zero::Model model = qm::zero::Model::create();
-    TK::il::ast::ChartHandle chart;
-    TK::il::ast::StateNode* root = nullptr;
-};
+using PortBlockTest = ir_fixture::IrFromTree;
 
 TEST_F(PortBlockTest, NamedPortsArePairedByLabelTheLastTwinWinsDefaultsExcepted)
 {
     using Kind = TK::il::ast::PortNode;
     TK::il::ast::PortList block;
-    addPort(block, Kind::in, "a", 101);
-    addPort(block, Kind::entry, "a", 102);
-    addPort(block, Kind::exit, "x", 103);
-    addPort(block, Kind::out, "x", 104);
-    addPort(block, Kind::during, "x", 105); // an out port too, after those of kind out
-    addPort(block, Kind::in, "b", 106);
+    tree_fixture::addPort(block, Kind::in, "a", 101);
+    tree_fixture::addPort(block, Kind::entry, "a", 102);
+    tree_fixture::addPort(block, Kind::exit, "x", 103);
+    tree_fixture::addPort(block, Kind::out, "x", 104);
+    tree_fixture::addPort(block, Kind::during, "x", 105); // an out port too, after those of kind out
+    tree_fixture::addPort(block, Kind::in, "b", 106);
     root->children.push_back(block);
     Json chartDump = build();
     Json& top = chartDump["topVirtualState"];
@@ -369,8 +339,8 @@ TEST_F(PortBlockTest, AnEndWhosePortIsRegisteredUnderItsIdUsesItWithoutResolving
 {
     using Kind = TK::il::ast::PortNode;
     TK::il::ast::PortList block;
-    addPort(block, Kind::in, "a", 101);
-    addPort(block, Kind::out, "x", 104);
+    tree_fixture::addPort(block, Kind::in, "a", 101);
+    tree_fixture::addPort(block, Kind::out, "x", 104);
     root->children.push_back(block);
     TK::il::ast::TransitionList transitions;
     auto& transition = tree_fixture::addTransition(transitions, {"Nowhere"}, {"Nowhere"}).get();

@@ -64,6 +64,16 @@ inline SymbolScopeNode& addScope(StateNode& parent, SymbolScopeNode::Scope scope
     return boost::get<SymbolScopeHandle>(parent.children.back()).get();
 }
 
+// A node of a port block, with the id given.
+inline void addPort(PortList& block, PortNode::Kind kind, const std::string& label, NodeId id)
+{
+    PortHandle port;
+    port.get().kind = kind;
+    port.get().label = label;
+    port.get().id = id;
+    block.push_back(port);
+}
+
 inline TransitionHandle& addTransition(TransitionList& block, std::vector<std::string> source,
                                        std::vector<std::string> destination)
 {
