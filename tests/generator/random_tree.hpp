@@ -70,18 +70,26 @@ private:
         return text;
     }
 
-    TK::il::ast::PropertyList properties(int most)
+    // Up to `most` handles, a few of them left empty, the others filled.
+    template <typename Handle, typename Fill>
+    std::vector<Handle> handles(int most, Fill fill)
     {
-        TK::il::ast::PropertyList list;
+        std::vector<Handle> list;
         for (int n = below(most + 1); n > 0; --n) {
-            TK::il::ast::PropertyHandle property;
-            if (!chance(10)) {
-                property.get().name = text();
-                property.get().value = text();
-            }
-            list.push_back(property);
+            Handle handle;
+            if (!chance(10))
+                fill(handle.get());
+            list.push_back(handle);
         }
         return list;
+    }
+
+    TK::il::ast::PropertyList properties(int most)
+    {
+        return handles<TK::il::ast::PropertyHandle>(most, [this](TK::il::ast::PropertyNode& property) {
+            property.name = text();
+            property.value = text();
+        });
     }
 
     TK::il::ast::PortHandle port(bool source)
@@ -108,44 +116,25 @@ private:
             if (chance(10))
                 return scope;
             scope.get().scope = pick<TK::il::ast::SymbolScopeNode::Scope>(4, {4, 9});
-            for (int n = below(4); n > 0; --n) {
-                TK::il::ast::SymbolHandle symbol;
-                if (!chance(10)) {
-                    symbol.get().kind = pick<TK::il::ast::SymbolNode::Kind>(3, {3, 7});
-                    symbol.get().name = text();
-                    symbol.get().properties = properties(2);
-                }
-                scope.get().symbols.push_back(symbol);
-            }
+            scope.get().symbols = handles<TK::il::ast::SymbolHandle>(3, [this](TK::il::ast::SymbolNode& symbol) {
+                symbol.kind = pick<TK::il::ast::SymbolNode::Kind>(3, {3, 7});
+                symbol.name = text();
+                symbol.properties = properties(2);
+            });
             return scope;
         }
-        case 1: {
-            TK::il::ast::JunctionList block;
-            for (int n = below(3); n > 0; --n) {
-                TK::il::ast::JunctionHandle junction;
-                if (!chance(10)) {
-                    junction.get().name = text();
-                    junction.get().properties = properties(2);
-                }
-                block.push_back(junction);
-            }
-            return block;
-        }
-        case 2: {
-            TK::il::ast::TransitionList block;
-            for (int n = below(3); n > 0; --n) {
-                TK::il::ast::TransitionHandle transition;
-                if (!chance(10)) {
-                    auto& node = transition.get();
-                    node.source = port(true);
-                    node.destination = port(false);
-                    node.label = chance(50) ? std::string() : text();
-                    node.properties = properties(2);
-                }
-                block.push_back(transition);
-            }
-            return block;
-        }
+        case 1:
+            return handles<TK::il::ast::JunctionHandle>(2, [this](TK::il::ast::JunctionNode& junction) {
+                junction.name = text();
+                junction.properties = properties(2);
+            });
+        case 2:
+            return handles<TK::il::ast::TransitionHandle>(2, [this](TK::il::ast::TransitionNode& transition) {
+                transition.source = port(true);
+                transition.destination = port(false);
+                transition.label = chance(50) ? std::string() : text();
+                transition.properties = properties(2);
+            });
         case 3:
             return properties(3);
         case 4: {

@@ -124,28 +124,29 @@ boost::optional<std::string> writtenWithBuffers(const Handle& handle)
     return text;
 }
 
-// Each tree is built twice from its seed, so both take the same ids.
+// The tree of `seed`, written by the entry function `write` and, built again
+// so that it takes the same ids, with Karma's buffers.
+template <typename Generator, typename Make, typename Write>
+void expectWrittenAsWithBuffers(std::uint32_t seed, Make make, Write write)
+{
+    TK::il::ast::newNodeId(true);
+    const auto tree = make(RandomTree(seed));
+    const auto text = write(tree);
+    const std::string ids = TreeIds::of(tree);
+    TK::il::ast::newNodeId(true);
+    const auto again = make(RandomTree(seed));
+    EXPECT_EQ(text, writtenWithBuffers<Generator>(again));
+    EXPECT_EQ(ids, TreeIds::of(again));
+}
+
 TEST(TentativeDirective, ChartsAndMachinesAreWrittenAsWithKarmasBuffers)
 {
     for (std::uint32_t seed = 0; seed < 200; ++seed) {
         SCOPED_TRACE(seed);
-        TK::il::ast::newNodeId(true);
-        const auto chart = RandomTree(seed).chart();
-        const auto text = TK::il::generator::generateChartText(chart);
-        const std::string ids = TreeIds::of(chart);
-        TK::il::ast::newNodeId(true);
-        const auto again = RandomTree(seed).chart();
-        EXPECT_EQ(text, writtenWithBuffers<TK::il::generator::ChartGenerator<BufferedSink>>(again));
-        EXPECT_EQ(ids, TreeIds::of(again));
-
-        TK::il::ast::newNodeId(true);
-        const auto machine = RandomTree(seed).machine();
-        const auto machineText = TK::il::generator::generateMachineText(machine);
-        const std::string machineIds = TreeIds::of(machine);
-        TK::il::ast::newNodeId(true);
-        const auto machineAgain = RandomTree(seed).machine();
-        EXPECT_EQ(machineText, writtenWithBuffers<TK::il::generator::MachineGenerator<BufferedSink>>(machineAgain));
-        EXPECT_EQ(machineIds, TreeIds::of(machineAgain));
+        expectWrittenAsWithBuffers<TK::il::generator::ChartGenerator<BufferedSink>>(
+            seed, [](RandomTree random) { return random.chart(); }, &TK::il::generator::generateChartText);
+        expectWrittenAsWithBuffers<TK::il::generator::MachineGenerator<BufferedSink>>(
+            seed, [](RandomTree random) { return random.machine(); }, &TK::il::generator::generateMachineText);
         if (HasFailure())
             return;
     }
