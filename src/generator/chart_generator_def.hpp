@@ -72,9 +72,10 @@ ChartGenerator<OutputIterator>::ChartGenerator()
 
     start = lit("chart ") << state;
 
-    // A body from which nothing is written leaves the state a leaf. A state's
-    // text is tentative twice at each level, as a child and in its parent's
-    // body: tentative[] keeps that from copying it once per level.
+    // A body from which nothing is written leaves the state a leaf. A state is
+    // tentative twice at every level, as a child and in its parent's body;
+    // Karma's buffers would copy its text again at each level, tentative[]
+    // does not. The other alternatives hold short texts and keep Karma's.
     state = stateTypeWords << ' ' << string << tentative[(lit(" {\n") << children << '}') | ';'] << '\n';
 
     // Each child is tried on its own; one whose rule fails (a port block, an
