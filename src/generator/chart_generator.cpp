@@ -1,10 +1,8 @@
 #include "generator/chart_generator_def.hpp"
-
-#include <iterator>
-#include <string>
+#include "generator/tentative.hpp"
 
 namespace TK::il::generator {
 
-template struct ChartGenerator<std::back_insert_iterator<std::string>>;
+template struct ChartGenerator<TextSink>;
 
 } // namespace TK::il::generator

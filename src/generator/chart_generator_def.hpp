@@ -5,6 +5,7 @@
 #include "ast/keywords.hpp"
 #include "ast/tree_adapted.hpp"
 #include "generator/inverse.hpp"
+#include "generator/tentative.hpp"
 
 #include <boost/phoenix/bind/bind_function.hpp>
 #include <boost/spirit/include/karma_alternative.hpp>
@@ -71,12 +72,15 @@ ChartGenerator<OutputIterator>::ChartGenerator()
 
     start = lit("chart ") << state;
 
-    // A body from which nothing is written leaves the state a leaf.
-    state = stateTypeWords << ' ' << string << ((lit(" {\n") << children << '}') | ';') << '\n';
+    // A body from which nothing is written leaves the state a leaf. A state is
+    // tentative twice at every level, as a child and in its parent's body;
+    // Karma's buffers would copy its text again at each level, tentative[]
+    // does not. The other alternatives hold short texts and keep Karma's.
+    state = stateTypeWords << ' ' << string << tentative[(lit(" {\n") << children << '}') | ';'] << '\n';
 
     // Each child is tried on its own; one whose rule fails (a port block, an
     // empty block) leaves no text.
-    children = +(symbolScope | junctions | transitions | properties | state);
+    children = +tentative[symbolScope | junctions | transitions | properties | state];
 
     symbolScope = scopeWords << lit(" {\n") << *symbol << lit("}\n");
     symbol = symbolKindWords << ' ' << string << propertyBody << '\n';

@@ -2,6 +2,7 @@
 
 #include "generator/chart_generator.hpp"
 #include "generator/machine_generator.hpp"
+#include "generator/tentative.hpp"
 
 #include <boost/spirit/home/karma/char/char.hpp>
 #include <boost/spirit/home/karma/generate.hpp>
@@ -11,7 +12,6 @@
 #include <boost/variant/get.hpp>
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace TK::il::generator {
 
 namespace {
 
-using Sink = std::back_insert_iterator<std::string>;
+using Sink = TextSink;
 
 // The generator recurses once per nested state. A tree built by other code
 // may be nested deeper than the reader accepts, or even hold its own state

@@ -1,10 +1,8 @@
 #include "generator/machine_generator_def.hpp"
-
-#include <iterator>
-#include <string>
+#include "generator/tentative.hpp"
 
 namespace TK::il::generator {
 
-template struct MachineGenerator<std::back_insert_iterator<std::string>>;
+template struct MachineGenerator<TextSink>;
 
 } // namespace TK::il::generator
