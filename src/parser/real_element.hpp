@@ -40,6 +40,8 @@ struct DecimalRange<float> {
 // all its digits, however many.
 template <typename Iterator>
 struct DecimalReal {
+    // Past the sign and the zeros that lead the digits before the dot.
+    Iterator significant;
     Iterator end;
     bool negative = false;
     bool zero = true;
@@ -60,6 +62,7 @@ bool scanDecimalReal(Iterator first, const Iterator& last, DecimalReal<Iterator>
     real.negative = first != last && *first == '-';
     if (first != last && (*first == '+' || *first == '-'))
         ++first;
+    real.significant = std::find_if(first, last, [](char c) { return c != '0'; });
     std::int64_t integerDigits = 0;
     std::int64_t leading = 0;
     for (; first != last && isDecimalDigit(*first); ++first, ++integerDigits)
@@ -123,7 +126,7 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
         Iterator end = first;
         DecimalReal<Iterator> decimal;
         if (scanDecimalReal(first, last, decimal)) {
-            if (!readDecimal(first, decimal, context, value))
+            if (!readDecimal(decimal, context, value))
                 return false;
             end = decimal.end;
         } else if (!real.parse(end, last, context, qi::unused, value)) {
@@ -141,7 +144,7 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
     }
 
     template <typename Iterator, typename Context>
-    bool readDecimal(const Iterator& first, const DecimalReal<Iterator>& decimal, Context& context, T& value) const
+    bool readDecimal(const DecimalReal<Iterator>& decimal, Context& context, T& value) const
     {
         using Range = DecimalRange<T>;
         if (decimal.zero || decimal.leadingPower <= Range::nearZero) {
@@ -150,9 +153,14 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
         }
         if (decimal.leadingPower > Range::largest)
             return false;
-        Iterator position = first;
-        return real.parse(position, decimal.end, context, qi::unused, value) && position == decimal.end &&
-               !std::isinf(value);
+        // Qi counts leading zeros among the digits it keeps, and has room for
+        // few: "0000000001" would be 0 in single precision.
+        Iterator position = decimal.significant;
+        if (!real.parse(position, decimal.end, context, qi::unused, value) || position != decimal.end ||
+            std::isinf(value))
+            return false;
+        value = decimal.negative ? -value : value;
+        return true;
     }
 
     qi::any_real_parser<T> real;
