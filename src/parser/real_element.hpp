@@ -59,28 +59,34 @@ inline bool isDecimalDigit(char c)
 template <typename Iterator>
 bool scanDecimalReal(Iterator first, const Iterator& last, DecimalReal<Iterator>& real)
 {
+    const auto skip = [&first, &last](auto&& wanted) {
+        while (first != last && wanted(*first))
+            ++first;
+    };
+    const auto isZero = [](char c) { return c == '0'; };
     real.negative = first != last && *first == '-';
     if (first != last && (*first == '+' || *first == '-'))
         ++first;
-    real.significant = std::find_if(first, last, [](char c) { return c != '0'; });
-    std::int64_t integerDigits = 0;
-    std::int64_t leading = 0;
-    for (; first != last && isDecimalDigit(*first); ++first, ++integerDigits)
-        if (real.zero && *first != '0') {
-            real.zero = false;
-            leading = integerDigits;
-        }
-    std::int64_t power = real.zero ? 0 : integerDigits - 1 - leading;
+    const Iterator integer = first;
+    skip(isZero);
+    real.significant = first;
+    skip(isDecimalDigit);
+    const bool integerDigits = first != integer;
+    real.zero = first == real.significant;
+    std::int64_t power = std::distance(real.significant, first) - 1;
     if (first != last && *first == '.') {
         ++first;
-        if (integerDigits == 0 && (first == last || !isDecimalDigit(*first)))
+        const Iterator fraction = first;
+        skip(isZero);
+        const Iterator lead = first;
+        skip(isDecimalDigit);
+        if (!integerDigits && first == fraction)
             return false;
-        for (std::int64_t place = 1; first != last && isDecimalDigit(*first); ++first, ++place)
-            if (real.zero && *first != '0') {
-                real.zero = false;
-                power = -place;
-            }
-    } else if (integerDigits == 0) {
+        if (real.zero && lead != first) {
+            real.zero = false;
+            power = -std::distance(fraction, lead) - 1;
+        }
+    } else if (!integerDigits) {
         return false;
     }
     std::int64_t exponent = 0;
@@ -104,13 +110,30 @@ bool scanDecimalReal(Iterator first, const Iterator& last, DecimalReal<Iterator>
     return true;
 }
 
+// Qi's real number policies, but an exponent is held within a billion either
+// way: Qi adds the count of fraction (or excess) digits to it as an int, which
+// would overflow for an exponent at the ends of the int range.
+template <typename T>
+struct RealPolicies : qi::real_policies<T> {
+    template <typename Iterator>
+    static bool parse_exp_n(Iterator& first, const Iterator& last, int& exponent)
+    {
+        if (!qi::real_policies<T>::parse_exp_n(first, last, exponent))
+            return false;
+        constexpr int bound = 1'000'000'000;
+        exponent = std::clamp(exponent, -bound, bound);
+        return true;
+    }
+};
+
 // Qi's real parser, but a number in digits is judged by what all of it is
 // worth: one too large for T fails however it is written, where Qi would give
 // infinity or stop before an exponent beyond the int range ("1e2147483648"
 // as 1); one too small reads as zero, where Qi would fail ("1e-700") or err;
 // zero is zero whatever its exponent. Qi reads every other number, up to its
-// end and no further. A failure leaves the position after the skipped white
-// space, so no other branch goes on from inside the number.
+// end and no further, and numbers it reads soundly exactly as it reads them.
+// A failure leaves the position after the skipped white space, so no other
+// branch goes on from inside the number.
 template <typename T>
 struct RealElement : qi::primitive_parser<RealElement<T>> {
     template <typename Context, typename Iterator>
@@ -124,14 +147,8 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
         qi::skip_over(first, last, skipper);
         T value{};
         Iterator end = first;
-        DecimalReal<Iterator> decimal;
-        if (scanDecimalReal(first, last, decimal)) {
-            if (!readDecimal(decimal, context, value))
-                return false;
-            end = decimal.end;
-        } else if (!real.parse(end, last, context, qi::unused, value)) {
+        if (!readPlain(end, last, context, value) && !readWhole(first, last, end, context, value))
             return false;
-        }
         boost::spirit::traits::assign_to(value, attr);
         first = end;
         return true;
@@ -143,27 +160,55 @@ struct RealElement : qi::primitive_parser<RealElement<T>> {
         return real.what(context);
     }
 
+    // Most numbers, read by Qi alone where it cannot go wrong: it stops short
+    // only before an "e" (of an exponent beyond the int range), loses digits
+    // only to zeros that lead them ("00.5"; hundreds after the dot, which also
+    // trip an assertion of Qi's, so "0.05" is not taken either), and beyond
+    // the range it fails or gives infinity. The others are read whole.
     template <typename Iterator, typename Context>
-    bool readDecimal(const DecimalReal<Iterator>& decimal, Context& context, T& value) const
+    bool readPlain(Iterator& first, const Iterator& last, Context& context, T& value) const
     {
-        using Range = DecimalRange<T>;
-        if (decimal.zero || decimal.leadingPower <= Range::nearZero) {
+        Iterator next = first;
+        if (next != last && (*next == '+' || *next == '-'))
+            ++next;
+        const auto at = [&next, &last](char c) { return next != last && *next == c; };
+        if (at('0') && ++next != last && isDecimalDigit(*next))
+            return false;
+        if (at('.') && ++next != last && *next == '0')
+            return false;
+        Iterator end = first;
+        if (!real.parse(end, last, context, qi::unused, value) || !std::isfinite(value) ||
+            (end != last && (*end == 'e' || *end == 'E')))
+            return false;
+        first = end;
+        return true;
+    }
+
+    template <typename Iterator, typename Context>
+    bool readWhole(const Iterator& first, const Iterator& last, Iterator& end, Context& context, T& value) const
+    {
+        DecimalReal<Iterator> decimal;
+        if (!scanDecimalReal(first, last, decimal)) {
+            end = first;
+            return real.parse(end, last, context, qi::unused, value);
+        }
+        end = decimal.end;
+        if (decimal.zero || decimal.leadingPower <= DecimalRange<T>::nearZero) {
             value = decimal.negative ? -T(0) : T(0);
             return true;
         }
-        if (decimal.leadingPower > Range::largest)
+        if (decimal.leadingPower > DecimalRange<T>::largest)
             return false;
         // Qi counts leading zeros among the digits it keeps, and has room for
         // few: "0000000001" would be 0 in single precision.
         Iterator position = decimal.significant;
-        if (!real.parse(position, decimal.end, context, qi::unused, value) || position != decimal.end ||
-            std::isinf(value))
+        if (!real.parse(position, end, context, qi::unused, value) || position != end || std::isinf(value))
             return false;
         value = decimal.negative ? -value : value;
         return true;
     }
 
-    qi::any_real_parser<T> real;
+    qi::any_real_parser<T, RealPolicies<T>> real;
 };
 
 } // namespace TK::il::parser::detail
