@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parser/real_element.hpp"
 #include "parser/value_grammar.hpp"
 
 #include <boost/proto/traits.hpp>
@@ -9,7 +10,6 @@
 #include <boost/spirit/home/qi/nonterminal/error_handler.hpp>
 #include <boost/spirit/home/qi/numeric/bool.hpp>
 #include <boost/spirit/home/qi/numeric/int.hpp>
-#include <boost/spirit/home/qi/numeric/real.hpp>
 #include <boost/spirit/home/qi/numeric/uint.hpp>
 #include <boost/spirit/home/qi/operator/alternative.hpp>
 #include <boost/spirit/home/qi/operator/expect.hpp>
@@ -22,7 +22,6 @@
 #include <boost/spirit/home/support/info.hpp>
 #include <boost/spirit/home/support/unused.hpp>
 
-#include <algorithm>
 #include <list>
 #include <tuple>
 #include <type_traits>
@@ -138,53 +137,6 @@ struct TypedBody : qi::primitive_parser<TypedBody<T, Element>> {
 // the rules are tried, each with its place in that order.
 template <typename F>
 void forEachBody(F&& f);
-
-// Qi's real number policies, but an exponent is held within a billion either
-// way: Qi adds the count of fraction (or excess) digits to it as an int, which
-// overflows for an exponent at the ends of the int range (".1e-2147483648").
-// A number with an exponent that far out fails with or without the bound.
-template <typename T>
-struct RealPolicies : qi::real_policies<T> {
-    template <typename Iterator>
-    static bool parse_exp_n(Iterator& first, const Iterator& last, int& exponent)
-    {
-        if (!qi::real_policies<T>::parse_exp_n(first, last, exponent))
-            return false;
-        constexpr int bound = 1'000'000'000;
-        exponent = std::clamp(exponent, -bound, bound);
-        return true;
-    }
-};
-
-// Qi's real parser, but a failure leaves the position after the skipped white
-// space: Qi's own leaves it after an exponent that overflows the type
-// ("1e400"), from where the matrix branch would go on.
-template <typename T>
-struct RealElement : qi::primitive_parser<RealElement<T>> {
-    template <typename Context, typename Iterator>
-    struct attribute {
-        using type = T;
-    };
-
-    template <typename Iterator, typename Context, typename Skipper, typename Attribute>
-    bool parse(Iterator& first, const Iterator& last, Context& context, const Skipper& skipper, Attribute& attr) const
-    {
-        qi::skip_over(first, last, skipper);
-        Iterator position = first;
-        if (!real.parse(position, last, context, qi::unused, attr))
-            return false;
-        first = position;
-        return true;
-    }
-
-    template <typename Context>
-    boost::spirit::info what(Context& context) const
-    {
-        return real.what(context);
-    }
-
-    qi::any_real_parser<T, RealPolicies<T>> real;
-};
 
 // As an operand of parser expressions.
 template <typename T>

@@ -48,6 +48,7 @@ const char* const texts[] = {
     "double", "double[1]", "double x", "int8 -128", "int8 200", "int8", "int8x", "int16 7", "int32 -1", "int64 9",
     "int 5", "inf", "-inf", "uint8 255", "uint8 -1", "uint16 65536", "uint32 4", "uint64 18446744073709551615",
     "uint64 18446744073709551616", "uint8 [1, 2]", "int32 5 trailing", "\tint32\n5", "1.5 2.5", "1 [2]",
+    "1e2147483648", "single 3.5e38", "double 1.8e308[1]", "1e-700", "single -1e-80", "0e309",
 };
 
 TEST(ScalarValueTest, ReadsEveryTextAsTheGrammarDoes)

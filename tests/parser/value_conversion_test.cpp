@@ -3,7 +3,10 @@
 #include <boost/variant/apply_visitor.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,106 @@ TEST(ValueConversionTest, TextsWithoutAnArray)
             const auto converted = convert(c.text, typing);
             EXPECT_EQ(converted.array, nullptr) << c.text;
             EXPECT_EQ(converted.diagnostic, c.diagnostic) << c.text;
+        }
+    }
+}
+
+// A real too large for its type is rejected however it is written, with the
+// message 1e400 gives at the same place; one too small reads as zero, keeping
+// its sign, or as the nearest subnormal; zero is zero whatever its exponent,
+// and an exponent is read with all its digits. Both typings agree: the double
+// array of a single value holds the widened floats.
+TEST(ValueConversionTest, RealsAtTheEndsOfTheirRange)
+{
+    const std::string afterKeyword = "Cannot parse input.  Expecting "
+                                     "<alternative><real><expect_operator>\"[\"<list><list><real>\",\"\";\"\"]\""
+                                     " here: \"";
+    const std::string afterBracket = "Cannot parse input.  Expecting <list><list><real>\",\"\";\" here: \"";
+    const std::string noClosingBracket = "Cannot parse input.  Expecting \"]\" here: \"";
+    const std::string nines(309, '9');
+    const double doubleSubnormal = std::numeric_limits<double>::denorm_min();
+    const double singleSubnormal = std::numeric_limits<float>::denorm_min();
+    struct Case {
+        std::string text;
+        int classId; // under asDefined; 0 for no array
+        std::vector<double> data;
+        std::string diagnostic;
+    };
+    const std::vector<Case> cases = {
+        // Too large: no array, and the message, if any, where 1e400's would be.
+        {"1e400", 0, {}, ""},
+        {"1e2147483648", 0, {}, ""},
+        {"1e99999999999999999999", 0, {}, ""},
+        {"1.5e3000000000", 0, {}, ""},
+        {nines, 0, {}, ""},
+        {"-" + nines + ".5", 0, {}, ""},
+        {"0.0001e2147483648", 0, {}, ""},
+        {"single 1e2147483648", 0, {}, afterKeyword + "1e2147483648\"\n"},
+        {"double 1.8e308", 0, {}, afterKeyword + "1.8e308\"\n"},
+        {"double  -1.8e308 ", 0, {}, afterKeyword + "-1.8e308 \"\n"},
+        {"single 3.5e38", 0, {}, afterKeyword + "3.5e38\"\n"},
+        {"single 1e39", 0, {}, afterKeyword + "1e39\"\n"},
+        {"[1e2147483648]", 0, {}, afterBracket + "1e2147483648]\"\n"},
+        {"single [ 3.5e38, 1]", 0, {}, afterBracket + " 3.5e38, 1]\"\n"},
+        {"[2, 1e400]", 0, {}, noClosingBracket + ", 1e400]\"\n"},
+        {"[2, 1e2147483648]", 0, {}, noClosingBracket + ", 1e2147483648]\"\n"},
+        {"double [1; 1.8e308]", 0, {}, noClosingBracket + "; 1.8e308]\"\n"},
+        {"[2, " + nines + "]", 0, {}, noClosingBracket + ", " + nines + "]\"\n"},
+        // Too small: zero, with the number's sign, or the nearest subnormal.
+        {"1e-400", 6, {0.0}, ""},
+        {"1e-700", 6, {0.0}, ""},
+        {"-1e-700", 6, {-0.0}, ""},
+        {"1e-2147483649", 6, {0.0}, ""},
+        {"1e-99999999999999999999", 6, {0.0}, ""},
+        {"0." + std::string(700, '0') + "1", 6, {0.0}, ""},
+        {"2e-324", 6, {0.0}, ""},
+        {"3e-324", 6, {doubleSubnormal}, ""},
+        {"single 1e-80", 7, {0.0}, ""},
+        {"single -1e-2147483649", 7, {-0.0}, ""},
+        {"single 9e-46", 7, {singleSubnormal}, ""},
+        {"[1e-700, 2.5e-99999999999]", 6, {0.0, 0.0}, ""},
+        // Zero, whatever its exponent.
+        {"0e309", 6, {0.0}, ""},
+        {"-0.0e2147483648", 6, {-0.0}, ""},
+        {"single 0e39", 7, {0.0}, ""},
+        {"[0e99999999999999999999; 0.000E-5]", 6, {0.0, 0.0}, ""},
+        // Inside the range, and the words.
+        {"1.7976931348623157e308", 6, {std::numeric_limits<double>::max()}, ""},
+        {"-2.2250738585072014e-308", 6, {-std::numeric_limits<double>::min()}, ""},
+        {"4.9406564584124654e-324", 6, {doubleSubnormal}, ""},
+        {"1e-320", 6, {1e-320}, ""},
+        {"123456789012345678901234567890", 6, {1.2345678901234568e29}, ""},
+        {"123456789012345678901234567890e", 6, {1.2345678901234568e29}, ""},
+        {"0.1", 6, {0.1}, ""},
+        // Leading zeros count for nothing, however many.
+        {"single 0000000001", 7, {1.0}, ""},
+        {"0000000000000000001.5", 6, {1.5}, ""},
+        {"012345678901234567", 6, {12345678901234567.0}, ""},
+        {"-" + std::string(400, '0') + "1e-5", 6, {-1e-5}, ""},
+        {"single [00000000000000000000002.5e30]", 7, {static_cast<double>(2.5e30f)}, ""},
+        {"-2.5e-3", 6, {-2.5e-3}, ""},
+        {"single 0.1", 7, {static_cast<double>(0.1f)}, ""},
+        {"single 1e38", 7, {static_cast<double>(1e38f)}, ""},
+        {"single 1e-45", 7, {singleSubnormal}, ""},
+        {"-inf", 6, {-std::numeric_limits<double>::infinity()}, ""},
+        {"single Infinity", 7, {std::numeric_limits<double>::infinity()}, ""},
+    };
+    for (const Typing typing : {asDefined, asDouble}) {
+        for (const auto& c : cases) {
+            const std::string label = c.text.substr(0, 40) + (typing == asDouble ? " as double" : " as defined");
+            const auto converted = convert(c.text, typing);
+            EXPECT_EQ(converted.diagnostic, c.diagnostic) << label;
+            if (c.classId == 0 || converted.array == nullptr) {
+                EXPECT_EQ(converted.array == nullptr, c.classId == 0) << label;
+                continue;
+            }
+            EXPECT_EQ(qxGetClassID(converted.array.get()), typing == asDouble ? 6 : c.classId) << label;
+            const std::vector<long double> data = elements(converted.array.get());
+            EXPECT_EQ(data.size(), c.data.size()) << label;
+            for (std::size_t i = 0; i < std::min(data.size(), c.data.size()); ++i) {
+                EXPECT_EQ(data[i], c.data[i]) << label << " element " << i;
+                EXPECT_EQ(std::signbit(data[i]), std::signbit(c.data[i])) << label << " element " << i;
+            }
         }
     }
 }

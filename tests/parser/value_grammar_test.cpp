@@ -233,8 +233,8 @@ TEST(ValueGrammarTest, IntegersOutOfTheirTypesRangeFailLikeMalformedElements)
     });
 }
 
-// A real whose exponent overflows its type fails where it begins, and the
-// matrix branch is not tried after it.
+// A real too large for its type fails where it begins, and the matrix branch
+// is not tried after it.
 TEST(ValueGrammarTest, OverflowingRealsFailWhereTheyBegin)
 {
     expectFailures({
@@ -244,27 +244,42 @@ TEST(ValueGrammarTest, OverflowingRealsFailWhereTheyBegin)
         {"1e400 [1]", ""},
         {"[1e400]", afterBracket("real", "1e400]")},
         {"single [1, 1e39]", noClosingBracket(", 1e39]")},
+        {"double 1.8e308[5]", afterKeyword("real", "1.8e308[5]")},
+        {"1.8e308 [1]", ""},
     });
 }
 
-// Exponents at the ends of the int range, with fraction or excess digits to
-// add to them, fail like any other exponent too large for the type; an
-// exponent beyond the int range is not read as one.
+// Exponents at and beyond the ends of the int range, with fraction or excess
+// digits to add to them, are read with all their digits: the number is zero
+// or too large, never the digits before its exponent.
 TEST(ValueGrammarTest, ExponentsAtTheEndsOfTheIntRange)
 {
     expectFailures({
-        {".1E-2147483648", ""},
-        {"double .1e-2147483648", afterKeyword("real", ".1e-2147483648")},
-        {"[1.25e-2147483648]", afterBracket("real", "1.25e-2147483648]")},
-        {"single [0, 0.5e-2147483648]", noClosingBracket(", 0.5e-2147483648]")},
         {"123456789012345678901e2147483647", ""},
-        {"1e-2147483648", ""},
         {"1e2147483647", ""},
+        {"1e2147483648", ""},
+        {"1e2147483648[5]", ""},
+        {"double 1e99999999999999999999", afterKeyword("real", "1e99999999999999999999")},
     });
-    const auto beyond = parse("1e2147483648");
-    ASSERT_TRUE(beyond.ok);
-    EXPECT_TRUE(beyond.node.value == scalar(1.0));
-    EXPECT_EQ(beyond.rest, "e2147483648");
+    struct Case {
+        std::string text;
+        Value expected;
+        std::string rest;
+    };
+    const std::vector<Case> cases = {
+        {".1E-2147483648", scalar(0.0), ""},
+        {"double .1e-2147483648", scalar(0.0), ""},
+        {"1e-2147483649,2", scalar(0.0), ",2"},
+        {"1.5e-99999999999999999999e5", scalar(0.0), "e5"},
+        {"[1.25e-2147483648]", matrix<double>({{0}}), ""},
+        {"single [0, 0.5e-2147483648]", matrix<float>({{0, 0}}), ""},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = parse(c.text);
+        ASSERT_TRUE(parsed.ok) << c.text;
+        EXPECT_TRUE(parsed.node.value == c.expected) << c.text;
+        EXPECT_EQ(parsed.rest, c.rest) << c.text;
+    }
 }
 
 TEST(ValueGrammarTest, TextsWithoutAValueFailSilently)
