@@ -1,0 +1,296 @@
+#include <tk/ir/json_writer.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <cassert>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+
+namespace TK::ir {
+
+namespace {
+
+// What the stream gets at a time, unless one text is longer.
+constexpr std::size_t bufferSize = std::size_t(1) << 16;
+
+// What a byte of a text needs: nothing, an escape, or a look at the UTF-8
+// sequence it starts. Escaped bytes have their letter (\n) or 'u' (\u00xx).
+constexpr char plain = 0;
+constexpr char multiByte = 1;
+
+struct ByteClasses {
+    char of[256];
+
+    constexpr ByteClasses() : of()
+    {
+        for (int byte = 0; byte < 0x20; ++byte)
+            of[byte] = 'u';
+        of['\b'] = 'b';
+        of['\t'] = 't';
+        of['\n'] = 'n';
+        of['\f'] = 'f';
+        of['\r'] = 'r';
+        of['"'] = '"';
+        of['\\'] = '\\';
+        for (int byte = 0x80; byte < 256; ++byte)
+            of[byte] = multiByte;
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+// The length of the UTF-8 sequence that lead starts, with the range its
+// second byte must lie in (the rest lie in 80..BF); 0 for a byte that starts
+// none. The ranges leave out overlong forms, surrogates and what lies above
+// U+10FFFF.
+struct Lead {
+    int length;
+    unsigned char low;
+    unsigned char high;
+};
+
+Lead leadOf(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+// Writes the UTF-8 sequence at bytes[i] to out, or U+FFFD where it is not
+// one, and gives where the next one starts: a sequence cut short gives one
+// U+FFFD and the byte that cut it is read again; a byte that starts none
+// gives one and is dropped.
+std::size_t sequence(const unsigned char* bytes, std::size_t size, std::size_t i, char*& out)
+{
+    const Lead lead = leadOf(bytes[i]);
+    std::size_t end = i + 1;
+    bool whole = lead.length > 0;
+    for (int k = 1; whole && k < lead.length; ++k, ++end) {
+        const unsigned char low = k == 1 ? lead.low : 0x80;
+        const unsigned char high = k == 1 ? lead.high : 0xBF;
+        whole = end < size && bytes[end] >= low && bytes[end] <= high;
+    }
+    if (whole) {
+        std::memcpy(out, bytes + i, end - i);
+        out += end - i;
+        return end;
+    }
+    std::memcpy(out, "\xEF\xBF\xBD", 3);
+    out += 3;
+    return lead.length > 0 ? end - 1 : i + 1;
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(std::ostream& out, int indent) : out_(out), buffer_(bufferSize), indent_(indent) {}
+
+JsonWriter::~JsonWriter()
+{
+    flush();
+}
+
+void JsonWriter::flush()
+{
+    if (used_ != 0)
+        out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
+}
+
+char* JsonWriter::room(std::size_t size)
+{
+    if (buffer_.size() - used_ < size) {
+        flush();
+        if (buffer_.size() < size)
+            buffer_.resize(size);
+    }
+    return buffer_.data() + used_;
+}
+
+void JsonWriter::append(std::string_view text)
+{
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+}
+
+void JsonWriter::newLine(char* at, std::size_t depth)
+{
+    *at = '\n';
+    std::memset(at + 1, ' ', depth * static_cast<std::size_t>(indent_));
+    used_ += 1 + depth * static_cast<std::size_t>(indent_);
+}
+
+void JsonWriter::beforeItem()
+{
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (filled_.empty())
+        return;
+    const std::size_t depth = filled_.size();
+    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    if (filled_.back()) {
+        *at++ = ',';
+        ++used_;
+    }
+    filled_.back() = true;
+    if (indent_ >= 0)
+        newLine(at, depth);
+}
+
+JsonWriter& JsonWriter::open(char bracket)
+{
+    beforeItem();
+    *room(1) = bracket;
+    ++used_;
+    filled_.push_back(false);
+    return *this;
+}
+
+JsonWriter& JsonWriter::close(char bracket)
+{
+    assert(!filled_.empty() && !afterKey_);
+    const bool filled = filled_.back();
+    filled_.pop_back();
+    const std::size_t depth = filled_.size();
+    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    if (filled && indent_ >= 0) {
+        newLine(at, depth);
+        at = buffer_.data() + used_;
+    }
+    *at = bracket;
+    ++used_;
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginObject()
+{
+    return open('{');
+}
+
+JsonWriter& JsonWriter::endObject()
+{
+    return close('}');
+}
+
+JsonWriter& JsonWriter::beginArray()
+{
+    return open('[');
+}
+
+JsonWriter& JsonWriter::endArray()
+{
+    return close(']');
+}
+
+JsonWriter& JsonWriter::key(std::string_view name)
+{
+    assert(!filled_.empty() && !afterKey_);
+    beforeItem();
+    escaped(name);
+    append(indent_ < 0 ? ":" : ": ");
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::string(std::string_view text)
+{
+    beforeItem();
+    escaped(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::boolean(bool value)
+{
+    beforeItem();
+    append(value ? "true" : "false");
+    return *this;
+}
+
+JsonWriter& JsonWriter::null()
+{
+    beforeItem();
+    append("null");
+    return *this;
+}
+
+JsonWriter& JsonWriter::number(double value)
+{
+    beforeItem();
+    append(nlohmann::json(value).dump());
+    return *this;
+}
+
+JsonWriter& JsonWriter::integer(long long value)
+{
+    beforeItem();
+    char* at = room(24);
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.data());
+    return *this;
+}
+
+JsonWriter& JsonWriter::integer(unsigned long long value)
+{
+    beforeItem();
+    char* at = room(24);
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.data());
+    return *this;
+}
+
+void JsonWriter::escaped(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    // The text goes in pieces, each with room for its bytes escaped (six
+    // for one at most) and the quotes.
+    constexpr std::size_t piece = 4096;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    char* out = room(2 + 6 * std::min(size, piece));
+    *out++ = '"';
+    while (i < size) {
+        if (i != 0) {
+            used_ = static_cast<std::size_t>(out - buffer_.data());
+            out = room(2 + 6 * std::min(size - i, piece));
+        }
+        const std::size_t pieceEnd = std::min(size, i + piece);
+        while (i < pieceEnd) {
+            const unsigned char byte = bytes[i];
+            const char letter = byteClasses.of[byte];
+            if (letter == plain) {
+                *out++ = static_cast<char>(byte);
+                ++i;
+            } else if (letter != multiByte) {
+                *out++ = '\\';
+                *out++ = letter;
+                if (letter == 'u') {
+                    *out++ = '0';
+                    *out++ = '0';
+                    *out++ = hex[byte >> 4];
+                    *out++ = hex[byte & 0xF];
+                }
+                ++i;
+            } else {
+                i = sequence(bytes, size, i, out);
+            }
+        }
+    }
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+} // namespace TK::ir
