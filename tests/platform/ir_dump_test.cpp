@@ -143,6 +143,14 @@ TEST_F(DumpTest, ContextMatchesTheExpectedJson)
     EXPECT_EQ(actual, expected);
 }
 
+TEST_F(DumpTest, NoKeyRepeatsInAnObject)
+{
+    // A reader keeps one member per key: a key written twice would not read
+    // back to the same text.
+    const std::string text = toJsonText(buildContext());
+    EXPECT_EQ(Json::parse(text).dump(2), text);
+}
+
 TEST_F(DumpTest, ValuesAndRefsOfTheirOwnKinds)
 {
     auto chart = make<Chart::Builder>();

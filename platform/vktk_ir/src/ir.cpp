@@ -133,11 +133,7 @@ void Transition::Impl::setSrcPort(const OutPort& port)
 
 void Chart::Impl::visitObjectMap(detail::FieldVisitor& visitor) const
 {
-    std::vector<std::pair<std::string, qm::zero::ModelElement>> entries;
-    entries.reserve(objectMap_.size());
-    for (const auto& [key, object] : objectMap_)
-        entries.emplace_back(std::to_string(key), object);
-    visitor.keyedReferences("objectMap", entries);
+    visitor.objectMap("objectMap", objectMap_);
 }
 
 void Chart::Impl::forgetObjectMap(const qm::zero::ReferenceFilter& drop)
