@@ -96,6 +96,13 @@ TEST(JsonWriterTest, ReplacesEachBrokenPieceOfUtf8)
     }
 }
 
+TEST(JsonWriterTest, Utf16TextsAreWrittenAsUtf8)
+{
+    const std::u16string text = std::u16string(u"caf\u00E9 \U0001F600\n") + char16_t(0xDC00) + char16_t(0xD800) + u"!";
+    EXPECT_EQ(written(-1, [&](JsonWriter& json) { json.string(std::u16string_view(text)); }),
+              "\"caf\xC3\xA9 \xF0\x9F\x98\x80\\n\xEF\xBF\xBD\xEF\xBF\xBD!\"");
+}
+
 TEST(JsonWriterTest, KeysAreEscapedAsTexts)
 {
     EXPECT_EQ(written(-1, [](JsonWriter& json) { json.beginObject().key("a\"\x01\xFF").number(0).endObject(); }),

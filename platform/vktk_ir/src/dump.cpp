@@ -3,10 +3,12 @@
 #include <qx/array.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -25,37 +27,6 @@ void writeDouble(JsonWriter& out, double value)
         out.string(value > 0 ? "inf" : "-inf");
     else
         out.number(value);
-}
-
-std::string toUtf8(const std::u16string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 // The elements of a numeric array, each read through memcpy: the data need
@@ -136,119 +107,174 @@ private:
     std::string texts_;
 };
 
-// Names the elements of a tree by place while walking it. The table keeps
-// only the refs that differ from standaloneRef: a ref looked for and not
-// found is the element's standalone one.
+void appendNumber(std::string& out, unsigned long value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// "#N" for an object with a zkId; nothing for any other element.
+bool appendZkidRef(std::string& out, const qm::zero::ModelElement& element)
+{
+    const Object object(element);
+    if (!object || !object->isSet(Object::Impl::ZkidBit))
+        return false;
+    out += '#';
+    appendNumber(out, object->getZkid());
+    return true;
+}
+
+// The ref of an element outside the walked tree, or of the tree's root.
+void appendStandaloneRef(std::string& out, const qm::zero::ModelElement& element)
+{
+    if (appendZkidRef(out, element))
+        return;
+    const std::size_t start = out.size();
+    out += element.getImpl()->getClassInfo().name;
+    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+}
+
+// The key of a field: its name with the first letter lower-cased.
+void appendKey(std::string& out, const detail::FieldInfo& field)
+{
+    const std::size_t start = out.size();
+    out += field.name;
+    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+}
+
+// The refs of the elements on the way from the root of a walk to where it
+// is, by place: each kept while its element's children are walked.
+class RefPath {
+public:
+    void start(const qm::zero::ModelElement& root)
+    {
+        depth_ = 0;
+        levels_.resize(1);
+        levels_[0].clear();
+        appendStandaloneRef(levels_[0], root);
+    }
+
+    // The ref of the element at the end of the path.
+    const std::string& last() const { return levels_[depth_]; }
+
+    // Goes on to a child of the last element, at its field and index (-1
+    // outside a list). True when the child's ref is its own zkId: its
+    // standalone ref.
+    bool enter(const qm::zero::ModelElement& owner, const detail::FieldInfo& field,
+               const qm::zero::ModelElement& child, long index)
+    {
+        if (depth_ + 1 == levels_.size())
+            levels_.emplace_back();
+        const std::string& ownerRef = levels_[depth_];
+        std::string& ref = levels_[++depth_];
+        ref.clear();
+        if (field.place != nullptr) {
+            if (!owner.isa<Context>()) {
+                ref += ownerRef;
+                ref += '.';
+            }
+            ref += field.place;
+        } else if (appendZkidRef(ref, child)) {
+            return true;
+        } else {
+            ref += ownerRef;
+            ref += '.';
+            appendKey(ref, field);
+        }
+        if (index >= 0) {
+            ref += '[';
+            appendNumber(ref, static_cast<unsigned long>(index));
+            ref += ']';
+        }
+        return false;
+    }
+
+    void leave() { --depth_; }
+
+private:
+    std::vector<std::string> levels_;
+    std::size_t depth_ = 0;
+};
+
+// Names the elements of a tree by place. The table keeps only the refs that
+// differ from the standalone ones: a ref looked for and not found is the
+// element's standalone ref.
 class RefNamer : public detail::FieldVisitor {
 public:
     explicit RefNamer(RefTable& refs) : refs_(refs) {}
 
-    void name(const qm::zero::ModelElement& element, const std::string& ref)
+    void nameTree(const qm::zero::ModelElement& root)
     {
-        RefNamer children(refs_);
-        children.owner_ = &element;
-        children.ownerRef_ = ref;
-        Element(element)->visitFields(children);
+        path_.start(root);
+        walk(root);
     }
 
     void value(const detail::FieldInfo&, bool, const detail::FieldValue&) override {}
     void child(const detail::FieldInfo& field, bool, const qm::zero::ModelElement& child) override
     {
         if (child)
-            named(child, refOf(field, child, -1));
+            name(field, child, -1);
     }
     void list(const detail::FieldInfo& field, bool, const qm::zero::ReferenceCollectionBase& children) override
     {
         for (std::size_t i = 0; i < children.size(); ++i)
-            named(children.elementAt(i), refOf(field, children.elementAt(i), static_cast<long>(i)));
+            name(field, children.elementAt(i), static_cast<long>(i));
     }
     void link(const detail::FieldInfo&, bool, const qm::zero::ModelElement&) override {}
     void flag(const char*, bool) override {}
     void references(const char*, const qm::zero::ReferenceCollectionBase&) override {}
     void objectMap(const char*, const Chart::Impl::ObjectMap&) override {}
 
-    // A ref for an element outside the walked tree, or the tree's root.
-    static std::string standaloneRef(const qm::zero::ModelElement& element)
-    {
-        if (auto zkid = zkidRef(element); !zkid.empty())
-            return zkid;
-        std::string name = element.getImpl()->getClassInfo().name;
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        return name;
-    }
-
 private:
-    struct Ref {
-        std::string text;
-        bool byZkid; // the element's own zkId
-    };
-
-    // A child under the ref it has in the tree; an own zkId is its
-    // standalone ref, which the table need not keep.
-    void named(const qm::zero::ModelElement& element, const Ref& ref)
+    void name(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
-        if (!ref.byZkid)
-            refs_.add(element.getImpl(), ref.text);
-        name(element, ref.text);
+        if (!path_.enter(*owner_, field, child, index))
+            refs_.add(child.getImpl(), path_.last());
+        walk(child);
+        path_.leave();
     }
 
-    static std::string zkidRef(const qm::zero::ModelElement& element)
+    void walk(const qm::zero::ModelElement& element)
     {
-        const Object object(element);
-        if (!object || !object->isSet(Object::Impl::ZkidBit))
-            return {};
-        return "#" + std::to_string(object->getZkid());
-    }
-
-    Ref refOf(const detail::FieldInfo& field, const qm::zero::ModelElement& element, long index) const
-    {
-        const std::string at = index < 0 ? std::string() : "[" + std::to_string(index) + "]";
-        if (field.place != nullptr)
-            return {(owner_->isa<Context>() ? std::string() : ownerRef_ + ".") + field.place + at, false};
-        if (auto zkid = zkidRef(element); !zkid.empty())
-            return {std::move(zkid), true};
-        return {ownerRef_ + "." + field.key() + at, false};
+        const qm::zero::ModelElement* outer = owner_;
+        owner_ = &element;
+        Element(element)->visitFields(*this);
+        owner_ = outer;
     }
 
     RefTable& refs_;
+    RefPath path_;
     const qm::zero::ModelElement* owner_ = nullptr;
-    std::string ownerRef_;
 };
 
-// One element's object, streamed: "class" and "ref", then its fields, its
-// links and its hand-written state, each from a visit of its own so that
-// nothing of the element is kept. No key repeats between the three visits.
+// The elements of a tree as objects, streamed: "class" and "ref", then the
+// fields, the links and the hand-written state, each from a visit of its
+// own so that nothing of an element is kept. No key repeats between the
+// three visits.
 class ElementWriter : public detail::FieldVisitor {
 public:
     ElementWriter(JsonWriter& out, const RefTable& refs) : out_(out), refs_(refs) {}
 
-    void write(const qm::zero::ModelElement& element)
+    void writeTree(const qm::zero::ModelElement& root)
     {
-        out_.beginObject();
-        out_.key("class").string(element.getImpl()->getClassInfo().name);
-        out_.key("ref").string(ref(element));
-        const Element fields(element);
-        for (const Visit visit : {Visit::fields, Visit::links, Visit::extras}) {
-            visit_ = visit;
-            fields->visitFields(*this);
-        }
-        out_.endObject();
+        path_.start(root);
+        write(root);
     }
 
     void value(const detail::FieldInfo& field, bool set, const detail::FieldValue& value) override
     {
         if (visit_ != Visit::fields || !set)
             return;
-        out_.key(field.key());
+        key(field);
         value.write(out_);
     }
     void child(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& child) override
     {
         if (visit_ != Visit::fields || !set)
             return;
-        out_.key(field.key());
+        key(field);
         if (child)
-            ElementWriter(out_, refs_).write(child);
+            write(field, child, -1);
         else
             out_.null();
     }
@@ -256,18 +282,19 @@ public:
     {
         if (visit_ != Visit::fields || (!set && children.size() == 0))
             return;
-        out_.key(field.key()).beginArray();
+        key(field);
+        out_.beginArray();
         for (std::size_t i = 0; i < children.size(); ++i)
-            ElementWriter(out_, refs_).write(children.elementAt(i));
+            write(field, children.elementAt(i), static_cast<long>(i));
         out_.endArray();
     }
     void link(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& target) override
     {
         if (visit_ != Visit::links || !set)
             return;
-        out_.key(field.key());
+        key(field);
         if (target)
-            out_.string(ref(target));
+            ref(target);
         else
             out_.null();
     }
@@ -282,7 +309,7 @@ public:
             return;
         out_.key(key).beginArray();
         for (std::size_t i = 0; i < targets.size(); ++i)
-            out_.string(ref(targets.elementAt(i)));
+            ref(targets.elementAt(i));
         out_.endArray();
     }
     void objectMap(const char* key, const Chart::Impl::ObjectMap& objects) override
@@ -290,11 +317,11 @@ public:
         if (visit_ != Visit::extras)
             return;
         out_.key(key).beginObject();
-        char digits[16];
         for (const auto& [zkid, object] : objects) {
-            out_.key(std::string_view(digits, static_cast<std::size_t>(
-                                                  std::to_chars(digits, digits + sizeof digits, zkid).ptr - digits)));
-            out_.string(ref(object));
+            scratch_.clear();
+            appendNumber(scratch_, zkid);
+            out_.key(scratch_);
+            ref(object);
         }
         out_.endObject();
     }
@@ -302,18 +329,68 @@ public:
 private:
     enum class Visit { fields, links, extras };
 
-    std::string_view ref(const qm::zero::ModelElement& element)
+    void write(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
-        if (const char* ref = refs_.find(element.getImpl()))
-            return ref;
-        standalone_ = RefNamer::standaloneRef(element);
-        return standalone_;
+        path_.enter(*owner_, field, child, index);
+        write(child);
+        path_.leave();
+    }
+
+    // The element whose ref ends the path.
+    void write(const qm::zero::ModelElement& element)
+    {
+        out_.beginObject();
+        out_.key("class").string(element.getImpl()->getClassInfo().name);
+        out_.key("ref").string(path_.last());
+        const qm::zero::ModelElement* outerOwner = owner_;
+        const Visit outerVisit = visit_;
+        owner_ = &element;
+        const Element fields(element);
+        for (const Visit visit : {Visit::fields, Visit::links, Visit::extras}) {
+            visit_ = visit;
+            fields->visitFields(*this);
+        }
+        owner_ = outerOwner;
+        visit_ = outerVisit;
+        out_.endObject();
+    }
+
+    // A field's key, made once for each name: the names are the literals of
+    // the field tables, few and lasting.
+    void key(const detail::FieldInfo& field)
+    {
+        Key& cached = keys_[(reinterpret_cast<std::uintptr_t>(field.name) >> 3) % std::size(keys_)];
+        if (cached.name != field.name) {
+            cached.name = field.name;
+            cached.key.clear();
+            appendKey(cached.key, field);
+        }
+        out_.key(cached.key);
+    }
+
+    // The ref of a link's target.
+    void ref(const qm::zero::ModelElement& target)
+    {
+        if (const char* ref = refs_.find(target.getImpl())) {
+            out_.string(ref);
+            return;
+        }
+        scratch_.clear();
+        appendStandaloneRef(scratch_, target);
+        out_.string(scratch_);
     }
 
     JsonWriter& out_;
     const RefTable& refs_;
+    RefPath path_;
+    const qm::zero::ModelElement* owner_ = nullptr;
     Visit visit_ = Visit::fields;
-    std::string standalone_;
+    std::string scratch_;
+    struct Key {
+        const char* name = nullptr;
+        std::string key;
+    };
+    Key keys_[509];
 };
 
 } // namespace
@@ -342,7 +419,7 @@ void writeValue(JsonWriter& out, double value)
 
 void writeValue(JsonWriter& out, const std::u16string& text)
 {
-    out.string(toUtf8(text));
+    out.string(std::u16string_view(text));
 }
 
 void writeValue(JsonWriter& out, void* array)
@@ -449,8 +526,8 @@ void writeJson(std::ostream& out, const qm::zero::ModelElement& root, int indent
         return;
     }
     RefTable refs;
-    RefNamer(refs).name(root, RefNamer::standaloneRef(root));
-    ElementWriter(json, refs).write(root);
+    RefNamer(refs).nameTree(root);
+    ElementWriter(json, refs).writeTree(root);
 }
 
 std::string toJsonText(const qm::zero::ModelElement& root, int indent)

@@ -11,9 +11,6 @@ namespace TK::ir::detail {
 struct FieldInfo {
     const char* name;  // the setter's name without doSet/doAdd
     const char* place; // the child's place in refs, or nullptr
-
-    // The dump's key: the name with its first letter lower-cased.
-    std::string key() const;
 };
 
 void writeValue(JsonWriter& out, bool value);

@@ -1,6 +1,5 @@
 #include "define.hpp"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -16,13 +15,6 @@ qm::zero::ModelElement createRoot(const qm::zero::ModelElement::Builder& builder
                                     " makes no " + required.name);
     }
     return qm::zero::createElement(builder, id);
-}
-
-std::string FieldInfo::key() const
-{
-    std::string key(name);
-    key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
-    return key;
 }
 
 } // namespace detail

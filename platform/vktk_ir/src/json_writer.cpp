@@ -110,14 +110,12 @@ void JsonWriter::flush()
     used_ = 0;
 }
 
-char* JsonWriter::room(std::size_t size)
+char* JsonWriter::roomAfterFlush(std::size_t size)
 {
-    if (buffer_.size() - used_ < size) {
-        flush();
-        if (buffer_.size() < size)
-            buffer_.resize(size);
-    }
-    return buffer_.data() + used_;
+    flush();
+    if (buffer_.size() < size)
+        buffer_.resize(size);
+    return buffer_.data();
 }
 
 void JsonWriter::append(std::string_view text)
@@ -212,6 +210,36 @@ JsonWriter& JsonWriter::string(std::string_view text)
     beforeItem();
     escaped(text);
     return *this;
+}
+
+JsonWriter& JsonWriter::string(std::u16string_view text)
+{
+    utf8_.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone surrogate
+        }
+        if (c < 0x80) {
+            utf8_ += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8_ += static_cast<char>(0xC0 | (c >> 6));
+            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8_ += static_cast<char>(0xE0 | (c >> 12));
+            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8_ += static_cast<char>(0xF0 | (c >> 18));
+            utf8_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return string(std::string_view(utf8_));
 }
 
 JsonWriter& JsonWriter::boolean(bool value)

@@ -7,8 +7,8 @@
 // by `indent` blanks per level, "key": value, and empty objects and arrays as
 // {} and []. Texts are bytes: control characters are escaped (\n, \t, ... and
 // \u00xx in lower case), and what is not UTF-8 becomes U+FFFD, one for each
-// byte that cannot start or continue a sequence. Doubles are spelled as
-// nlohmann spells them (1.0, 1e+100, -0.0).
+// byte that starts no sequence and one for each sequence cut short. Doubles
+// are spelled as nlohmann spells them (1.0, 1e+100, -0.0).
 //
 // The text reaches the stream in large pieces and at flush(); a failed write
 // shows on the stream's state.
@@ -38,6 +38,8 @@ public:
     JsonWriter& key(std::string_view name);
 
     JsonWriter& string(std::string_view text);
+    // UTF-16, written as UTF-8; a lone surrogate becomes U+FFFD.
+    JsonWriter& string(std::u16string_view text);
     JsonWriter& boolean(bool value);
     JsonWriter& null();
     // A finite double.
@@ -64,7 +66,11 @@ private:
     void newLine(char* at, std::size_t depth);
     void escaped(std::string_view text);
     // Where the next `size` bytes go; add them to used_ once written.
-    char* room(std::size_t size);
+    char* room(std::size_t size)
+    {
+        return buffer_.size() - used_ >= size ? buffer_.data() + used_ : roomAfterFlush(size);
+    }
+    char* roomAfterFlush(std::size_t size);
     void append(std::string_view text);
 
     std::ostream& out_;
@@ -74,6 +80,7 @@ private:
     // For each open object or array, whether it has a member yet.
     std::vector<char> filled_;
     bool afterKey_ = false;
+    std::string utf8_;
 };
 
 } // namespace TK::ir
