@@ -94,6 +94,15 @@ private:
         out_.endArray();
     }
 
+    // A node's object up to its owner's id.
+    template <typename Node>
+    void ownedNode(const Node& node)
+    {
+        out_.beginObject();
+        out_.key("id").number(node.id);
+        id("owner", node.owner);
+    }
+
     template <typename List, typename Write>
     void each(const char* key, const List& list, Write write)
     {
@@ -176,9 +185,7 @@ private:
     void junction(const ast::JunctionHandle& handle)
     {
         const ast::JunctionNode& node = handle.get();
-        out_.beginObject();
-        out_.key("id").number(node.id);
-        id("owner", node.owner);
+        ownedNode(node);
         out_.key("name").string(node.name);
         properties(node.properties);
         out_.endObject();
@@ -187,9 +194,7 @@ private:
     void transition(const ast::TransitionHandle& handle)
     {
         const ast::TransitionNode& node = handle.get();
-        out_.beginObject();
-        out_.key("id").number(node.id);
-        id("owner", node.owner);
+        ownedNode(node);
         out_.key("source");
         port(node.source);
         out_.key("destination");
@@ -202,9 +207,7 @@ private:
     void port(const ast::PortHandle& handle)
     {
         const ast::PortNode& node = handle.get();
-        out_.beginObject();
-        out_.key("id").number(node.id);
-        id("owner", node.owner);
+        ownedNode(node);
         out_.key("path").beginArray();
         for (const std::string& name : node.path)
             out_.string(name);
