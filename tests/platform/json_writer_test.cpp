@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <ios>
 #include <limits>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -169,6 +171,30 @@ TEST(JsonWriterTest, AFailedWriteShowsOnTheStream)
         json.string("lost");
         EXPECT_TRUE(out.good()); // still buffered
     }
+    EXPECT_TRUE(out.bad());
+}
+
+TEST(JsonWriterTest, AStreamThatThrowsFailsTheWriteThatFails)
+{
+    RefusingBuffer buffer;
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    EXPECT_THROW(
+        {
+            JsonWriter json(out);
+            json.string("lost");
+            json.flush();
+        },
+        std::ios_base::failure);
+    // Leaving a writer with text in it, as an exception does, writes it and throws nothing more.
+    out.clear();
+    EXPECT_THROW(
+        {
+            JsonWriter json(out);
+            json.string("lost");
+            throw std::runtime_error("elsewhere");
+        },
+        std::runtime_error);
     EXPECT_TRUE(out.bad());
 }
 

@@ -51,7 +51,7 @@ ast::PortKindTable allPortKinds()
 
 class TreeWriter {
 public:
-    explicit TreeWriter(std::ostream& out) : out_(out, 2) {}
+    explicit TreeWriter(std::ostream& out) : stream_(out), out_(out, 2) {}
 
     void chart(const ast::ChartHandle& handle)
     {
@@ -62,6 +62,13 @@ public:
         stateMembers(node.root);
         out_.endObject();
         out_.endObject();
+    }
+
+    // The line feed after the document, and all of it to the stream.
+    void finish()
+    {
+        out_.flush();
+        stream_ << '\n';
     }
 
     void machine(const ast::MachineHandle& handle)
@@ -217,6 +224,7 @@ private:
         out_.endObject();
     }
 
+    std::ostream& stream_;
     JsonWriter out_;
     Words<ast::StateNode::Type> stateTypes_{ast::makeStateTypes()};
     Words<ast::SymbolScopeNode::Scope> scopes_{ast::makeScopeKeywords()};
@@ -228,14 +236,16 @@ private:
 
 void writeChartJson(std::ostream& out, const ast::ChartHandle& chart)
 {
-    TreeWriter(out).chart(chart);
-    out << '\n';
+    TreeWriter writer(out);
+    writer.chart(chart);
+    writer.finish();
 }
 
 void writeMachineJson(std::ostream& out, const ast::MachineHandle& machine)
 {
-    TreeWriter(out).machine(machine);
-    out << '\n';
+    TreeWriter writer(out);
+    writer.machine(machine);
+    writer.finish();
 }
 
 } // namespace vktk_tool

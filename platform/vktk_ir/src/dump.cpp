@@ -528,6 +528,7 @@ void writeJson(std::ostream& out, const qm::zero::ModelElement& root, int indent
     RefTable refs;
     RefNamer(refs).nameTree(root);
     ElementWriter(json, refs).writeTree(root);
+    json.flush();
 }
 
 std::string toJsonText(const qm::zero::ModelElement& root, int indent)

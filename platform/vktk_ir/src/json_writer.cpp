@@ -100,14 +100,19 @@ JsonWriter::JsonWriter(std::ostream& out, int indent) : out_(out), buffer_(buffe
 
 JsonWriter::~JsonWriter()
 {
-    flush();
+    // A stream that throws on failure keeps its state for the caller.
+    try {
+        flush();
+    } catch (...) {
+    }
 }
 
 void JsonWriter::flush()
 {
-    if (used_ != 0)
-        out_.write(buffer_.data(), static_cast<std::streamsize>(used_));
+    const std::size_t size = used_;
     used_ = 0;
+    if (size != 0)
+        out_.write(buffer_.data(), static_cast<std::streamsize>(size));
 }
 
 char* JsonWriter::roomAfterFlush(std::size_t size)

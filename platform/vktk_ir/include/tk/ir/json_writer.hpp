@@ -10,8 +10,9 @@
 // byte that starts no sequence and one for each sequence cut short. Doubles
 // are spelled as nlohmann spells them (1.0, 1e+100, -0.0).
 //
-// The text reaches the stream in large pieces and at flush(); a failed write
-// shows on the stream's state.
+// The text reaches the stream in large pieces, at flush() and at the end; a
+// failed write shows on the stream's state (and throws where the stream's
+// exceptions say so, except at the end).
 
 #include <cstdint>
 #include <iosfwd>
