@@ -290,7 +290,7 @@ public:
     }
     void link(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& target) override
     {
-        if (visit_ != Visit::links || !set)
+        if (!later(Visit::links) || !set)
             return;
         key(field);
         if (target)
@@ -300,12 +300,12 @@ public:
     }
     void flag(const char* key, bool value) override
     {
-        if (visit_ == Visit::extras)
+        if (later(Visit::extras))
             out_.key(key).boolean(value);
     }
     void references(const char* key, const qm::zero::ReferenceCollectionBase& targets) override
     {
-        if (visit_ != Visit::extras)
+        if (!later(Visit::extras))
             return;
         out_.key(key).beginArray();
         for (std::size_t i = 0; i < targets.size(); ++i)
@@ -314,7 +314,7 @@ public:
     }
     void objectMap(const char* key, const Chart::Impl::ObjectMap& objects) override
     {
-        if (visit_ != Visit::extras)
+        if (!later(Visit::extras))
             return;
         out_.key(key).beginObject();
         for (const auto& [zkid, object] : objects) {
@@ -327,7 +327,17 @@ public:
     }
 
 private:
-    enum class Visit { fields, links, extras };
+    enum class Visit : unsigned { fields = 0, links = 1, extras = 2 };
+
+    // Whether this is the visit of what comes later; the visit of the fields
+    // notes that there is some, so that only visits with something to write
+    // are made.
+    bool later(Visit visit)
+    {
+        if (visit_ == Visit::fields)
+            seen_ |= 1u << static_cast<unsigned>(visit);
+        return visit_ == visit;
+    }
 
     void write(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
@@ -344,14 +354,19 @@ private:
         out_.key("ref").string(path_.last());
         const qm::zero::ModelElement* outerOwner = owner_;
         const Visit outerVisit = visit_;
+        const unsigned outerSeen = seen_;
         owner_ = &element;
+        seen_ = 0;
         const Element fields(element);
         for (const Visit visit : {Visit::fields, Visit::links, Visit::extras}) {
+            if (visit != Visit::fields && (seen_ & (1u << static_cast<unsigned>(visit))) == 0)
+                continue;
             visit_ = visit;
             fields->visitFields(*this);
         }
         owner_ = outerOwner;
         visit_ = outerVisit;
+        seen_ = outerSeen;
         out_.endObject();
     }
 
@@ -385,6 +400,7 @@ private:
     RefPath path_;
     const qm::zero::ModelElement* owner_ = nullptr;
     Visit visit_ = Visit::fields;
+    unsigned seen_ = 0;
     std::string scratch_;
     struct Key {
         const char* name = nullptr;
