@@ -155,6 +155,25 @@ TEST(JsonWriterTest, SpellsNumbersInTheShortestFormThatReadsBack)
               "[-9223372036854775808,18446744073709551615,-1,255]");
 }
 
+TEST(JsonWriterTest, PartsOutOfPlaceThrow)
+{
+    const std::vector<std::function<void(JsonWriter&)>> misplaced = {
+        [](JsonWriter& json) { json.key("outside"); },
+        [](JsonWriter& json) { json.beginArray().key("in an array"); },
+        [](JsonWriter& json) { json.beginObject().null(); },
+        [](JsonWriter& json) { json.beginObject().key("a").key("b"); },
+        [](JsonWriter& json) { json.beginObject().key("a").endObject(); },
+        [](JsonWriter& json) { json.beginArray().endObject(); },
+        [](JsonWriter& json) { json.endArray(); },
+    };
+    for (std::size_t i = 0; i < misplaced.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::ostringstream out;
+        JsonWriter json(out);
+        EXPECT_THROW(misplaced[i](json), std::logic_error);
+    }
+}
+
 // A stream buffer that takes nothing.
 class RefusingBuffer : public std::streambuf {
 protected:

@@ -2,11 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cassert>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <ostream>
+#include <stdexcept>
 
 namespace TK::ir {
 
@@ -136,46 +136,56 @@ void JsonWriter::newLine(char* at, std::size_t depth)
     used_ += 1 + depth * static_cast<std::size_t>(indent_);
 }
 
-void JsonWriter::beforeItem()
+void JsonWriter::beforeItem(bool isKey)
 {
     if (afterKey_) {
+        if (isKey)
+            throw std::logic_error("TK::ir::JsonWriter: a key after a key");
         afterKey_ = false;
         return;
     }
-    if (filled_.empty())
+    if (open_.empty()) {
+        if (isKey)
+            throw std::logic_error("TK::ir::JsonWriter: a key outside an object");
         return;
-    const std::size_t depth = filled_.size();
+    }
+    Level& level = open_.back();
+    if ((level.bracket == '{') != isKey)
+        throw std::logic_error(isKey ? "TK::ir::JsonWriter: a key in an array"
+                                     : "TK::ir::JsonWriter: a value in an object without its key");
+    const std::size_t depth = open_.size();
     char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
-    if (filled_.back()) {
+    if (level.filled) {
         *at++ = ',';
         ++used_;
     }
-    filled_.back() = true;
+    level.filled = true;
     if (indent_ >= 0)
         newLine(at, depth);
 }
 
 JsonWriter& JsonWriter::open(char bracket)
 {
-    beforeItem();
+    beforeItem(false);
     *room(1) = bracket;
     ++used_;
-    filled_.push_back(false);
+    open_.push_back({bracket, false});
     return *this;
 }
 
 JsonWriter& JsonWriter::close(char bracket)
 {
-    assert(!filled_.empty() && !afterKey_);
-    const bool filled = filled_.back();
-    filled_.pop_back();
-    const std::size_t depth = filled_.size();
+    if (open_.empty() || open_.back().bracket != bracket || afterKey_)
+        throw std::logic_error("TK::ir::JsonWriter: an end without its beginning");
+    const bool filled = open_.back().filled;
+    open_.pop_back();
+    const std::size_t depth = open_.size();
     char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
     if (filled && indent_ >= 0) {
         newLine(at, depth);
         at = buffer_.data() + used_;
     }
-    *at = bracket;
+    *at = bracket == '{' ? '}' : ']';
     ++used_;
     return *this;
 }
@@ -187,7 +197,7 @@ JsonWriter& JsonWriter::beginObject()
 
 JsonWriter& JsonWriter::endObject()
 {
-    return close('}');
+    return close('{');
 }
 
 JsonWriter& JsonWriter::beginArray()
@@ -197,13 +207,12 @@ JsonWriter& JsonWriter::beginArray()
 
 JsonWriter& JsonWriter::endArray()
 {
-    return close(']');
+    return close('[');
 }
 
 JsonWriter& JsonWriter::key(std::string_view name)
 {
-    assert(!filled_.empty() && !afterKey_);
-    beforeItem();
+    beforeItem(true);
     escaped(name);
     append(indent_ < 0 ? ":" : ": ");
     afterKey_ = true;
@@ -212,7 +221,7 @@ JsonWriter& JsonWriter::key(std::string_view name)
 
 JsonWriter& JsonWriter::string(std::string_view text)
 {
-    beforeItem();
+    beforeItem(false);
     escaped(text);
     return *this;
 }
@@ -249,28 +258,28 @@ JsonWriter& JsonWriter::string(std::u16string_view text)
 
 JsonWriter& JsonWriter::boolean(bool value)
 {
-    beforeItem();
+    beforeItem(false);
     append(value ? "true" : "false");
     return *this;
 }
 
 JsonWriter& JsonWriter::null()
 {
-    beforeItem();
+    beforeItem(false);
     append("null");
     return *this;
 }
 
 JsonWriter& JsonWriter::number(double value)
 {
-    beforeItem();
+    beforeItem(false);
     append(nlohmann::json(value).dump());
     return *this;
 }
 
 JsonWriter& JsonWriter::integer(long long value)
 {
-    beforeItem();
+    beforeItem(false);
     char* at = room(24);
     used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.data());
     return *this;
@@ -278,7 +287,7 @@ JsonWriter& JsonWriter::integer(long long value)
 
 JsonWriter& JsonWriter::integer(unsigned long long value)
 {
-    beforeItem();
+    beforeItem(false);
     char* at = room(24);
     used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.data());
     return *this;

@@ -10,6 +10,9 @@
 // byte that starts no sequence and one for each sequence cut short. Doubles
 // are spelled as nlohmann spells them (1.0, 1e+100, -0.0).
 //
+// Keys stand in objects only, before each value there; what does not fit
+// this, or ends what it did not begin, throws std::logic_error.
+//
 // The text reaches the stream in large pieces, at flush() and at the end; a
 // failed write shows on the stream's state (and throws where the stream's
 // exceptions say so, except at the end).
@@ -61,9 +64,11 @@ private:
     JsonWriter& integer(long long value);
     JsonWriter& integer(unsigned long long value);
     JsonWriter& open(char bracket);
+    // Ends what `bracket` began.
     JsonWriter& close(char bracket);
-    // The separator and the line before a value, or before a key in an object.
-    void beforeItem();
+    // The separator and the line before a key in an object or a value
+    // elsewhere; std::logic_error where the item does not belong.
+    void beforeItem(bool isKey);
     void newLine(char* at, std::size_t depth);
     void escaped(std::string_view text);
     // Where the next `size` bytes go; add them to used_ once written.
@@ -78,8 +83,12 @@ private:
     std::vector<char> buffer_;
     std::size_t used_ = 0;
     int indent_;
-    // For each open object or array, whether it has a member yet.
-    std::vector<char> filled_;
+    // The open objects and arrays, outermost first.
+    struct Level {
+        char bracket;
+        bool filled; // with a member or an element
+    };
+    std::vector<Level> open_;
     bool afterKey_ = false;
     std::string utf8_;
 };
