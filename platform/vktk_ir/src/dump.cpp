@@ -113,14 +113,24 @@ void appendNumber(std::string& out, unsigned long value)
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+// The element behind a handle, without a handle of its own: the walks meet
+// every element more than once. Every element of a walked tree is an IR
+// element, the root was checked.
+const Element::Impl& irElement(const qm::zero::ModelElement& element)
+{
+    return static_cast<const Element::Impl&>(*element.getImpl());
+}
+
 // "#N" for an object with a zkId; nothing for any other element.
 bool appendZkidRef(std::string& out, const qm::zero::ModelElement& element)
 {
-    const Object object(element);
-    if (!object || !object->isSet(Object::Impl::ZkidBit))
+    if (!element.isa<Object>())
+        return false;
+    const auto& object = static_cast<const Object::Impl&>(irElement(element));
+    if (!object.isSet(Object::Impl::ZkidBit))
         return false;
     out += '#';
-    appendNumber(out, object->getZkid());
+    appendNumber(out, object.getZkid());
     return true;
 }
 
@@ -238,7 +248,7 @@ private:
     {
         const qm::zero::ModelElement* outer = owner_;
         owner_ = &element;
-        Element(element)->visitFields(*this);
+        irElement(element).visitFields(*this);
         owner_ = outer;
     }
 
@@ -357,12 +367,11 @@ private:
         const unsigned outerSeen = seen_;
         owner_ = &element;
         seen_ = 0;
-        const Element fields(element);
         for (const Visit visit : {Visit::fields, Visit::links, Visit::extras}) {
             if (visit != Visit::fields && (seen_ & (1u << static_cast<unsigned>(visit))) == 0)
                 continue;
             visit_ = visit;
-            fields->visitFields(*this);
+            irElement(element).visitFields(*this);
         }
         owner_ = outerOwner;
         visit_ = outerVisit;
