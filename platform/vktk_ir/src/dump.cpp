@@ -84,10 +84,12 @@ private:
     std::size_t indexOf(Key element) const
     {
         const std::size_t mask = slots_.size() - 1;
-        // Fibonacci hashing of the address, whose low bits are alignment.
-        std::size_t i = static_cast<std::size_t>(
-                            (reinterpret_cast<std::uintptr_t>(element) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
-                        mask;
+        // Elements near each other in memory, as the walk meets them, get
+        // slots near each other: the 256 sixteen-byte places of a 4 KiB page
+        // share 256 slots, and the pages are spread by Fibonacci hashing.
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+        const std::uint64_t page = (address >> 12) * 0x9E3779B97F4A7C15ull >> 20;
+        std::size_t i = static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & mask;
         while (slots_[i].element != nullptr && slots_[i].element != element)
             i = (i + 1) & mask;
         return i;
