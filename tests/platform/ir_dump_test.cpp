@@ -178,6 +178,25 @@ TEST_F(DumpTest, ValuesAndRefsOfTheirOwnKinds)
     EXPECT_FALSE(boxJson.contains("inPorts"));
 }
 
+TEST_F(DumpTest, LinksNameTheirTargetsByPlaceInLargeTrees)
+{
+    // Enough ports that the refs no longer fit where the dump starts keeping them.
+    constexpr int ports = 3000;
+    auto box = make<Box::Builder>();
+    for (int i = 0; i < ports; ++i) {
+        box->doAddInPorts(make<ContainerInPort::Builder>());
+        box->doAddEntryPorts(make<ContainerEntryPort::Builder>());
+    }
+    const Box created = qm::zero::create<Box>(*box);
+    for (int i = 0; i < ports; ++i)
+        ContainerInPort(created->getInPorts()[i])->setEntryPort(created->getEntryPorts()[ports - 1 - i]);
+    const Json json = toJson(created);
+    for (int i = 0; i < ports; ++i) {
+        ASSERT_EQ(json["inPorts"][i]["ref"], "box.in[" + std::to_string(i) + "]");
+        ASSERT_EQ(json["inPorts"][i]["entryPort"], "box.entry[" + std::to_string(ports - 1 - i) + "]");
+    }
+}
+
 TEST_F(DumpTest, NumericArraysShowTheirClassShapeAndData)
 {
     const std::uint64_t shape[] = {2, 3};
