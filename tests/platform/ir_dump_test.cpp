@@ -143,6 +143,14 @@ TEST_F(DumpTest, ContextMatchesTheExpectedJson)
     EXPECT_EQ(actual, expected);
 }
 
+TEST_F(DumpTest, NoKeyRepeatsInAnObject)
+{
+    // A reader keeps one member per key: a key written twice would not read
+    // back to the same text.
+    const std::string text = toJsonText(buildContext());
+    EXPECT_EQ(Json::parse(text).dump(2), text);
+}
+
 TEST_F(DumpTest, ValuesAndRefsOfTheirOwnKinds)
 {
     auto chart = make<Chart::Builder>();
@@ -168,6 +176,25 @@ TEST_F(DumpTest, ValuesAndRefsOfTheirOwnKinds)
     EXPECT_EQ(boxJson["junctions"][0]["ref"], "box.junctions[0]");
     EXPECT_EQ(boxJson["chartLink"], false);
     EXPECT_FALSE(boxJson.contains("inPorts"));
+}
+
+TEST_F(DumpTest, LinksNameTheirTargetsByPlaceInLargeTrees)
+{
+    // Enough ports that the refs no longer fit where the dump starts keeping them.
+    constexpr int ports = 3000;
+    auto box = make<Box::Builder>();
+    for (int i = 0; i < ports; ++i) {
+        box->doAddInPorts(make<ContainerInPort::Builder>());
+        box->doAddEntryPorts(make<ContainerEntryPort::Builder>());
+    }
+    const Box created = qm::zero::create<Box>(*box);
+    for (int i = 0; i < ports; ++i)
+        ContainerInPort(created->getInPorts()[i])->setEntryPort(created->getEntryPorts()[ports - 1 - i]);
+    const Json json = toJson(created);
+    for (int i = 0; i < ports; ++i) {
+        ASSERT_EQ(json["inPorts"][i]["ref"], "box.in[" + std::to_string(i) + "]");
+        ASSERT_EQ(json["inPorts"][i]["entryPort"], "box.entry[" + std::to_string(ports - 1 - i) + "]");
+    }
 }
 
 TEST_F(DumpTest, NumericArraysShowTheirClassShapeAndData)

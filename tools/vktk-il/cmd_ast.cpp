@@ -26,7 +26,7 @@ int runAst(const std::vector<std::string>& args)
     return runReportingErrors([&] {
         ast::ChartHandle chart = TK::il::parser::parseChartText(text).value();
         ast::linkParents(chart);
-        writeJson(std::cout, chartJson(chart));
+        writeChartJson(std::cout, chart);
         return exitOk;
     });
 }

@@ -24,7 +24,8 @@ int runIr(const std::vector<std::string>& args)
     return runReportingErrors([&] {
         const qm::zero::Model model = qm::zero::Model::create();
         const TK::ir::Context context = TK::il::parseChart(model, text);
-        std::cout << TK::ir::toJsonText(context) << '\n';
+        TK::ir::writeJson(std::cout, context);
+        std::cout << '\n';
         return exitOk;
     });
 }

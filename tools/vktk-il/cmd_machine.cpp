@@ -22,7 +22,7 @@ int runMachine(const std::vector<std::string>& args)
         return exitUsage;
     return runReportingErrors([&] {
         // Machine texts are not linked: every back link is null.
-        writeJson(std::cout, machineJson(TK::il::parser::parseMachineText(text).value()));
+        writeMachineJson(std::cout, TK::il::parser::parseMachineText(text).value());
         return exitOk;
     });
 }

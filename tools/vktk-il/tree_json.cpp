@@ -3,6 +3,7 @@
 #include "ast/keywords.hpp"
 
 #include <boost/variant/get.hpp>
+#include <tk/ir/json_writer.hpp>
 
 #include <map>
 #include <ostream>
@@ -13,6 +14,8 @@ namespace vktk_tool {
 namespace {
 
 namespace ast = TK::il::ast;
+
+using TK::ir::JsonWriter;
 
 // Value-to-word lookup made from a keyword table; a value without a word is
 // written as its number.
@@ -25,10 +28,13 @@ public:
         table.for_each([this](const std::string& word, Enum value) { words_[static_cast<int>(value)] = word; });
     }
 
-    Json operator()(Enum value) const
+    void write(JsonWriter& out, Enum value) const
     {
         const auto found = words_.find(static_cast<int>(value));
-        return found != words_.end() ? Json(found->second) : Json(static_cast<int>(value));
+        if (found != words_.end())
+            out.string(found->second);
+        else
+            out.number(static_cast<int>(value));
     }
 
 private:
@@ -45,117 +51,181 @@ ast::PortKindTable allPortKinds()
 
 class TreeWriter {
 public:
-    Json chart(const ast::ChartHandle& handle) const
+    explicit TreeWriter(std::ostream& out) : stream_(out), out_(out, 2) {}
+
+    void chart(const ast::ChartHandle& handle)
     {
         const ast::ChartNode& node = handle.get();
-        return Json{{"id", node.id}, {"root", state(node.root)}};
+        out_.beginObject();
+        out_.key("id").number(node.id);
+        out_.key("root").beginObject();
+        stateMembers(node.root);
+        out_.endObject();
+        out_.endObject();
+    }
+
+    // The line feed after the document, and all of it to the stream.
+    void finish()
+    {
+        out_.flush();
+        stream_ << '\n';
+    }
+
+    void machine(const ast::MachineHandle& handle)
+    {
+        out_.beginObject().key("charts").beginArray();
+        for (const auto& chart : handle.get().charts)
+            this->chart(chart);
+        out_.endArray().endObject();
     }
 
 private:
-    static Json stateId(const ast::StateHandle* link)
+    void id(const char* key, const ast::StateHandle* link)
     {
-        return link ? Json(link->get().id) : Json(nullptr);
+        out_.key(key);
+        if (link)
+            out_.number(link->get().id);
+        else
+            out_.null();
     }
 
-    static Json properties(const ast::PropertyList& list)
+    void properties(const ast::PropertyList& list)
     {
-        Json out = Json::array();
-        for (const auto& handle : list)
-            out.push_back(Json{{"name", handle.get().name}, {"value", handle.get().value}});
-        return out;
+        out_.key("properties").beginArray();
+        for (const auto& handle : list) {
+            out_.beginObject();
+            out_.key("name").string(handle.get().name);
+            out_.key("value").string(handle.get().value);
+            out_.endObject();
+        }
+        out_.endArray();
+    }
+
+    // A node's object up to its owner's id.
+    template <typename Node>
+    void ownedNode(const Node& node)
+    {
+        out_.beginObject();
+        out_.key("id").number(node.id);
+        id("owner", node.owner);
     }
 
     template <typename List, typename Write>
-    static Json each(const List& list, Write write)
+    void each(const char* key, const List& list, Write write)
     {
-        Json out = Json::array();
+        out_.key(key).beginArray();
         for (const auto& handle : list)
-            out.push_back(write(handle));
-        return out;
+            write(handle);
+        out_.endArray();
     }
 
-    Json state(const ast::StateHandle& handle) const
+    void stateMembers(const ast::StateHandle& handle)
     {
         const ast::StateNode& node = handle.get();
-        Json children = Json::array();
+        out_.key("id").number(node.id);
+        stateTypes_.write(out_.key("type"), node.type);
+        out_.key("name").string(node.name);
+        out_.key("chart");
+        if (node.chart)
+            out_.number(node.chart->id);
+        else
+            out_.null();
+        id("parent", node.parent);
+        out_.key("children").beginArray();
         for (const ast::Child& child : node.children)
-            children.push_back(this->child(child));
-        return Json{{"id", node.id},
-                    {"type", stateTypes_(node.type)},
-                    {"name", node.name},
-                    {"chart", node.chart ? Json(node.chart->id) : Json(nullptr)},
-                    {"parent", stateId(node.parent)},
-                    {"children", std::move(children)}};
+            this->child(child);
+        out_.endArray();
     }
 
-    Json child(const ast::Child& child) const
+    void child(const ast::Child& child)
     {
+        out_.beginObject();
         switch (static_cast<ast::ChildIndex>(child.which())) {
         case ast::ChildIndex::symbolScope: {
             const ast::SymbolScopeNode& scope = boost::get<ast::SymbolScopeHandle>(child).get();
-            return Json{{"child", "scope"},
-                        {"owner", stateId(scope.owner)},
-                        {"scope", scopes_(scope.scope)},
-                        {"symbols", each(scope.symbols, [this](const auto& h) { return symbol(h); })}};
+            out_.key("child").string("scope");
+            id("owner", scope.owner);
+            scopes_.write(out_.key("scope"), scope.scope);
+            each("symbols", scope.symbols, [this](const auto& h) { symbol(h); });
+            break;
         }
-        case ast::ChildIndex::state: {
-            Json out{{"child", "state"}};
-            out.update(state(boost::get<ast::StateHandle>(child)));
-            return out;
-        }
+        case ast::ChildIndex::state:
+            out_.key("child").string("state");
+            stateMembers(boost::get<ast::StateHandle>(child));
+            break;
         case ast::ChildIndex::junctionBlock:
-            return Json{{"child", "junctions"},
-                        {"junctions", each(boost::get<ast::JunctionList>(child), [](const auto& h) {
-                             const ast::JunctionNode& node = h.get();
-                             return Json{{"id", node.id},
-                                         {"owner", stateId(node.owner)},
-                                         {"name", node.name},
-                                         {"properties", properties(node.properties)}};
-                         })}};
+            out_.key("child").string("junctions");
+            each("junctions", boost::get<ast::JunctionList>(child), [this](const auto& h) { junction(h); });
+            break;
         case ast::ChildIndex::transitionBlock:
-            return Json{{"child", "transitions"},
-                        {"transitions",
-                         each(boost::get<ast::TransitionList>(child), [this](const auto& h) { return transition(h); })}};
+            out_.key("child").string("transitions");
+            each("transitions", boost::get<ast::TransitionList>(child), [this](const auto& h) { transition(h); });
+            break;
         case ast::ChildIndex::propertyBlock:
-            return Json{{"child", "properties"}, {"properties", properties(boost::get<ast::PropertyList>(child))}};
+            out_.key("child").string("properties");
+            properties(boost::get<ast::PropertyList>(child));
+            break;
         case ast::ChildIndex::portBlock:
-            return Json{{"child", "ports"},
-                        {"ports", each(boost::get<ast::PortList>(child), [this](const auto& h) { return port(h); })}};
+            out_.key("child").string("ports");
+            each("ports", boost::get<ast::PortList>(child), [this](const auto& h) { port(h); });
+            break;
         }
-        return Json(nullptr);
+        out_.endObject();
     }
 
-    Json symbol(const ast::SymbolHandle& handle) const
+    void symbol(const ast::SymbolHandle& handle)
     {
         const ast::SymbolNode& node = handle.get();
-        return Json{{"id", node.id},
-                    {"kind", symbolKinds_(node.kind)},
-                    {"name", node.name},
-                    {"scope", node.scope ? scopes_(node.scope->scope) : Json(nullptr)},
-                    {"properties", properties(node.properties)}};
+        out_.beginObject();
+        out_.key("id").number(node.id);
+        symbolKinds_.write(out_.key("kind"), node.kind);
+        out_.key("name").string(node.name);
+        out_.key("scope");
+        if (node.scope)
+            scopes_.write(out_, node.scope->scope);
+        else
+            out_.null();
+        properties(node.properties);
+        out_.endObject();
     }
 
-    Json transition(const ast::TransitionHandle& handle) const
+    void junction(const ast::JunctionHandle& handle)
+    {
+        const ast::JunctionNode& node = handle.get();
+        ownedNode(node);
+        out_.key("name").string(node.name);
+        properties(node.properties);
+        out_.endObject();
+    }
+
+    void transition(const ast::TransitionHandle& handle)
     {
         const ast::TransitionNode& node = handle.get();
-        return Json{{"id", node.id},
-                    {"owner", stateId(node.owner)},
-                    {"source", port(node.source)},
-                    {"destination", port(node.destination)},
-                    {"label", node.label},
-                    {"properties", properties(node.properties)}};
+        ownedNode(node);
+        out_.key("source");
+        port(node.source);
+        out_.key("destination");
+        port(node.destination);
+        out_.key("label").string(node.label);
+        properties(node.properties);
+        out_.endObject();
     }
 
-    Json port(const ast::PortHandle& handle) const
+    void port(const ast::PortHandle& handle)
     {
         const ast::PortNode& node = handle.get();
-        return Json{{"id", node.id},
-                    {"owner", stateId(node.owner)},
-                    {"path", node.path},
-                    {"kind", portKinds_(node.kind)},
-                    {"label", node.label}};
+        ownedNode(node);
+        out_.key("path").beginArray();
+        for (const std::string& name : node.path)
+            out_.string(name);
+        out_.endArray();
+        portKinds_.write(out_.key("kind"), node.kind);
+        out_.key("label").string(node.label);
+        out_.endObject();
     }
 
+    std::ostream& stream_;
+    JsonWriter out_;
     Words<ast::StateNode::Type> stateTypes_{ast::makeStateTypes()};
     Words<ast::SymbolScopeNode::Scope> scopes_{ast::makeScopeKeywords()};
     Words<ast::SymbolNode::Kind> symbolKinds_{ast::makeSymbolKinds()};
@@ -164,23 +234,18 @@ private:
 
 } // namespace
 
-Json chartJson(const ast::ChartHandle& chart)
+void writeChartJson(std::ostream& out, const ast::ChartHandle& chart)
 {
-    return TreeWriter().chart(chart);
+    TreeWriter writer(out);
+    writer.chart(chart);
+    writer.finish();
 }
 
-Json machineJson(const ast::MachineHandle& machine)
+void writeMachineJson(std::ostream& out, const ast::MachineHandle& machine)
 {
-    const TreeWriter writer;
-    Json charts = Json::array();
-    for (const auto& chart : machine.get().charts)
-        charts.push_back(writer.chart(chart));
-    return Json{{"charts", std::move(charts)}};
-}
-
-void writeJson(std::ostream& out, const Json& json)
-{
-    out << json.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    TreeWriter writer(out);
+    writer.machine(machine);
+    writer.finish();
 }
 
 } // namespace vktk_tool

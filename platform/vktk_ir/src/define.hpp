@@ -18,7 +18,7 @@ qm::zero::ModelElement createRoot(const qm::zero::ModelElement::Builder& builder
 #define TK_IR_INIT(Field, Type) , m_##Field(builder.m_##Field)
 
 #define TK_IR_VISIT_VALUE(Field, Type) \
-    visitor.value({#Field, nullptr}, isSet(Field##Bit), ::TK::ir::detail::toJsonValue(m_##Field.get()));
+    visitor.value({#Field, nullptr}, isSet(Field##Bit), ::TK::ir::detail::FieldValue(m_##Field.get()));
 #define TK_IR_VISIT_CHILD(Field, Type, Place) visitor.child({#Field, Place}, isSet(Field##Bit), m_##Field);
 #define TK_IR_VISIT_LIST(Field, Type, Place) visitor.list({#Field, Place}, isSet(Field##Bit), m_##Field);
 #define TK_IR_VISIT_LINK(Field, Type, Setter) visitor.link({#Field, nullptr}, isSet(Field##Bit), m_##Field);

@@ -2,241 +2,459 @@
 
 #include <qx/array.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
-#include <utility>
+#include <vector>
 
 namespace TK::ir {
 
 namespace {
 
-Json number(double value)
+void writeDouble(JsonWriter& out, double value)
 {
     if (std::isnan(value))
-        return "nan";
-    if (std::isinf(value))
-        return value > 0 ? "inf" : "-inf";
-    return value;
+        out.string("nan");
+    else if (std::isinf(value))
+        out.string(value > 0 ? "inf" : "-inf");
+    else
+        out.number(value);
 }
 
-std::string toUtf8(const std::u16string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
+// The elements of a numeric array, each read through memcpy: the data need
+// not be aligned.
 template <class T>
-Json elements(const void* data, std::uint64_t count)
+void writeElements(JsonWriter& out, const void* data, std::uint64_t count)
 {
-    Json values = Json::array();
+    out.beginArray();
     for (std::uint64_t i = 0; i < count; ++i) {
         T value;
         std::memcpy(&value, static_cast<const char*>(data) + i * sizeof(T), sizeof(T));
         if constexpr (std::is_floating_point_v<T>)
-            values.push_back(number(value));
+            writeDouble(out, value);
         else
-            values.push_back(value);
+            out.number(value);
     }
-    return values;
+    out.endArray();
 }
 
-// The refs of an element tree, assigned by place while walking it.
-class RefNamer : public detail::FieldVisitor {
+// The refs of an element tree, by element: an open-addressing table whose
+// texts lie one after another, each ended by a NUL, in one string. Refs hold
+// no NUL.
+class RefTable {
 public:
-    explicit RefNamer(std::unordered_map<const qm::zero::ModelElement::Impl*, std::string>& refs) : refs_(refs) {}
+    using Key = const qm::zero::ModelElement::Impl*;
 
-    void name(const qm::zero::ModelElement& element, const std::string& ref)
+    void add(Key element, std::string_view ref)
     {
-        refs_[element.getImpl()] = ref;
-        RefNamer children(refs_);
-        children.owner_ = &element;
-        children.ownerRef_ = ref;
-        Element(element)->visitFields(children);
+        if ((count_ + 1) * 2 > slots_.size())
+            grow();
+        Slot& slot = slots_[indexOf(element)];
+        if (slot.element == nullptr)
+            ++count_;
+        slot = {element, texts_.size()};
+        texts_.append(ref);
+        texts_ += '\0';
     }
 
-    void value(const detail::FieldInfo&, bool, Json) override {}
+    // The ref, or nothing for an element the table does not hold.
+    const char* find(Key element) const
+    {
+        if (slots_.empty())
+            return nullptr;
+        const Slot& slot = slots_[indexOf(element)];
+        return slot.element == nullptr ? nullptr : texts_.data() + slot.offset;
+    }
+
+private:
+    struct Slot {
+        Key element = nullptr;
+        std::size_t offset = 0;
+    };
+
+    // The element's slot, or the empty one where it would go.
+    std::size_t indexOf(Key element) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        // Elements near each other in memory, as the walk meets them, get
+        // slots near each other: the 256 sixteen-byte places of a 4 KiB page
+        // share 256 slots, and the pages are spread by Fibonacci hashing.
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+        const std::uint64_t page = (address >> 12) * 0x9E3779B97F4A7C15ull >> 20;
+        std::size_t i = static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & mask;
+        while (slots_[i].element != nullptr && slots_[i].element != element)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.element != nullptr)
+                slots_[indexOf(slot.element)] = slot;
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    std::string texts_;
+};
+
+void appendNumber(std::string& out, unsigned long value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// The element behind a handle, without a handle of its own: the walks meet
+// every element more than once. Every element of a walked tree is an IR
+// element, the root was checked.
+const Element::Impl& irElement(const qm::zero::ModelElement& element)
+{
+    return static_cast<const Element::Impl&>(*element.getImpl());
+}
+
+// "#N" for an object with a zkId; nothing for any other element.
+bool appendZkidRef(std::string& out, const qm::zero::ModelElement& element)
+{
+    if (!element.isa<Object>())
+        return false;
+    const auto& object = static_cast<const Object::Impl&>(irElement(element));
+    if (!object.isSet(Object::Impl::ZkidBit))
+        return false;
+    out += '#';
+    appendNumber(out, object.getZkid());
+    return true;
+}
+
+// The ref of an element outside the walked tree, or of the tree's root.
+void appendStandaloneRef(std::string& out, const qm::zero::ModelElement& element)
+{
+    if (appendZkidRef(out, element))
+        return;
+    const std::size_t start = out.size();
+    out += element.getImpl()->getClassInfo().name;
+    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+}
+
+// The key of a field: its name with the first letter lower-cased.
+void appendKey(std::string& out, const detail::FieldInfo& field)
+{
+    const std::size_t start = out.size();
+    out += field.name;
+    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+}
+
+// The refs of the elements on the way from the root of a walk to where it
+// is, by place: each kept while its element's children are walked.
+class RefPath {
+public:
+    void start(const qm::zero::ModelElement& root)
+    {
+        depth_ = 0;
+        levels_.resize(1);
+        levels_[0].clear();
+        appendStandaloneRef(levels_[0], root);
+    }
+
+    // The ref of the element at the end of the path.
+    const std::string& last() const { return levels_[depth_]; }
+
+    // Goes on to a child of the last element, at its field and index (-1
+    // outside a list). True when the child's ref is its own zkId: its
+    // standalone ref.
+    bool enter(const qm::zero::ModelElement& owner, const detail::FieldInfo& field,
+               const qm::zero::ModelElement& child, long index)
+    {
+        if (depth_ + 1 == levels_.size())
+            levels_.emplace_back();
+        const std::string& ownerRef = levels_[depth_];
+        std::string& ref = levels_[++depth_];
+        ref.clear();
+        if (field.place != nullptr) {
+            if (!owner.isa<Context>()) {
+                ref += ownerRef;
+                ref += '.';
+            }
+            ref += field.place;
+        } else if (appendZkidRef(ref, child)) {
+            return true;
+        } else {
+            ref += ownerRef;
+            ref += '.';
+            appendKey(ref, field);
+        }
+        if (index >= 0) {
+            ref += '[';
+            appendNumber(ref, static_cast<unsigned long>(index));
+            ref += ']';
+        }
+        return false;
+    }
+
+    void leave() { --depth_; }
+
+private:
+    std::vector<std::string> levels_;
+    std::size_t depth_ = 0;
+};
+
+// Names the elements of a tree by place. The table keeps only the refs that
+// differ from the standalone ones: a ref looked for and not found is the
+// element's standalone ref.
+class RefNamer : public detail::FieldVisitor {
+public:
+    explicit RefNamer(RefTable& refs) : refs_(refs) {}
+
+    void nameTree(const qm::zero::ModelElement& root)
+    {
+        path_.start(root);
+        walk(root);
+    }
+
+    void value(const detail::FieldInfo&, bool, const detail::FieldValue&) override {}
     void child(const detail::FieldInfo& field, bool, const qm::zero::ModelElement& child) override
     {
         if (child)
-            name(child, refOf(field, child, -1));
+            name(field, child, -1);
     }
     void list(const detail::FieldInfo& field, bool, const qm::zero::ReferenceCollectionBase& children) override
     {
         for (std::size_t i = 0; i < children.size(); ++i)
-            name(children.elementAt(i), refOf(field, children.elementAt(i), static_cast<long>(i)));
+            name(field, children.elementAt(i), static_cast<long>(i));
     }
     void link(const detail::FieldInfo&, bool, const qm::zero::ModelElement&) override {}
     void flag(const char*, bool) override {}
     void references(const char*, const qm::zero::ReferenceCollectionBase&) override {}
-    void keyedReferences(const char*, const std::vector<std::pair<std::string, qm::zero::ModelElement>>&) override {}
-
-    // A ref for an element outside the walked tree, or the tree's root.
-    static std::string standaloneRef(const qm::zero::ModelElement& element)
-    {
-        if (auto zkid = zkidRef(element); !zkid.empty())
-            return zkid;
-        std::string name = element.getImpl()->getClassInfo().name;
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        return name;
-    }
+    void objectMap(const char*, const Chart::Impl::ObjectMap&) override {}
 
 private:
-    static std::string zkidRef(const qm::zero::ModelElement& element)
+    void name(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
-        const Object object(element);
-        if (!object || !object->isSet(Object::Impl::ZkidBit))
-            return {};
-        return "#" + std::to_string(object->getZkid());
+        if (!path_.enter(*owner_, field, child, index))
+            refs_.add(child.getImpl(), path_.last());
+        walk(child);
+        path_.leave();
     }
 
-    std::string refOf(const detail::FieldInfo& field, const qm::zero::ModelElement& element, long index) const
+    void walk(const qm::zero::ModelElement& element)
     {
-        const std::string at = index < 0 ? std::string() : "[" + std::to_string(index) + "]";
-        if (field.place != nullptr)
-            return (owner_->isa<Context>() ? std::string() : ownerRef_ + ".") + field.place + at;
-        if (auto zkid = zkidRef(element); !zkid.empty())
-            return zkid;
-        return ownerRef_ + "." + field.key() + at;
+        const qm::zero::ModelElement* outer = owner_;
+        owner_ = &element;
+        irElement(element).visitFields(*this);
+        owner_ = outer;
     }
 
-    std::unordered_map<const qm::zero::ModelElement::Impl*, std::string>& refs_;
+    RefTable& refs_;
+    RefPath path_;
     const qm::zero::ModelElement* owner_ = nullptr;
-    std::string ownerRef_;
 };
 
-// One element's object: fields, then links, then the hand-written state.
-class JsonWriter : public detail::FieldVisitor {
+// The elements of a tree as objects, streamed: "class" and "ref", then the
+// fields, the links and the hand-written state, each from a visit of its
+// own so that nothing of an element is kept. No key repeats between the
+// three visits.
+class ElementWriter : public detail::FieldVisitor {
 public:
-    using Refs = std::unordered_map<const qm::zero::ModelElement::Impl*, std::string>;
+    ElementWriter(JsonWriter& out, const RefTable& refs) : out_(out), refs_(refs) {}
 
-    static Json write(const qm::zero::ModelElement& element, const Refs& refs)
+    void writeTree(const qm::zero::ModelElement& root)
     {
-        JsonWriter writer(refs);
-        writer.fields_["class"] = element.getImpl()->getClassInfo().name;
-        writer.fields_["ref"] = writer.ref(element);
-        Element(element)->visitFields(writer);
-        for (auto& [key, value] : writer.links_.items())
-            writer.fields_[key] = std::move(value);
-        for (auto& [key, value] : writer.extras_.items())
-            writer.fields_[key] = std::move(value);
-        return std::move(writer.fields_);
+        path_.start(root);
+        write(root);
     }
 
-    void value(const detail::FieldInfo& field, bool set, Json value) override
+    void value(const detail::FieldInfo& field, bool set, const detail::FieldValue& value) override
     {
-        if (set)
-            fields_[field.key()] = std::move(value);
+        if (visit_ != Visit::fields || !set)
+            return;
+        key(field);
+        value.write(out_);
     }
     void child(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& child) override
     {
-        if (set)
-            fields_[field.key()] = child ? write(child, refs_) : Json();
+        if (visit_ != Visit::fields || !set)
+            return;
+        key(field);
+        if (child)
+            write(field, child, -1);
+        else
+            out_.null();
     }
     void list(const detail::FieldInfo& field, bool set, const qm::zero::ReferenceCollectionBase& children) override
     {
-        if (!set && children.size() == 0)
+        if (visit_ != Visit::fields || (!set && children.size() == 0))
             return;
-        Json items = Json::array();
+        key(field);
+        out_.beginArray();
         for (std::size_t i = 0; i < children.size(); ++i)
-            items.push_back(write(children.elementAt(i), refs_));
-        fields_[field.key()] = std::move(items);
+            write(field, children.elementAt(i), static_cast<long>(i));
+        out_.endArray();
     }
     void link(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& target) override
     {
-        if (set)
-            links_[field.key()] = target ? Json(ref(target)) : Json();
+        if (!later(Visit::links) || !set)
+            return;
+        key(field);
+        if (target)
+            ref(target);
+        else
+            out_.null();
     }
-    void flag(const char* key, bool value) override { extras_[key] = value; }
+    void flag(const char* key, bool value) override
+    {
+        if (later(Visit::extras))
+            out_.key(key).boolean(value);
+    }
     void references(const char* key, const qm::zero::ReferenceCollectionBase& targets) override
     {
-        Json items = Json::array();
+        if (!later(Visit::extras))
+            return;
+        out_.key(key).beginArray();
         for (std::size_t i = 0; i < targets.size(); ++i)
-            items.push_back(ref(targets.elementAt(i)));
-        extras_[key] = std::move(items);
+            ref(targets.elementAt(i));
+        out_.endArray();
     }
-    void keyedReferences(const char* key,
-                         const std::vector<std::pair<std::string, qm::zero::ModelElement>>& targets) override
+    void objectMap(const char* key, const Chart::Impl::ObjectMap& objects) override
     {
-        Json entries = Json::object();
-        for (const auto& [name, target] : targets)
-            entries[name] = ref(target);
-        extras_[key] = std::move(entries);
+        if (!later(Visit::extras))
+            return;
+        out_.key(key).beginObject();
+        for (const auto& [zkid, object] : objects) {
+            scratch_.clear();
+            appendNumber(scratch_, zkid);
+            out_.key(scratch_);
+            ref(object);
+        }
+        out_.endObject();
     }
 
 private:
-    explicit JsonWriter(const Refs& refs) : refs_(refs) {}
+    enum class Visit : unsigned { fields = 0, links = 1, extras = 2 };
 
-    std::string ref(const qm::zero::ModelElement& element) const
+    // Whether this is the visit of what comes later; the visit of the fields
+    // notes that there is some, so that only visits with something to write
+    // are made.
+    bool later(Visit visit)
     {
-        const auto it = refs_.find(element.getImpl());
-        return it != refs_.end() ? it->second : RefNamer::standaloneRef(element);
+        if (visit_ == Visit::fields)
+            seen_ |= 1u << static_cast<unsigned>(visit);
+        return visit_ == visit;
     }
 
-    const Refs& refs_;
-    Json fields_ = Json::object();
-    Json links_ = Json::object();
-    Json extras_ = Json::object();
+    void write(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
+    {
+        path_.enter(*owner_, field, child, index);
+        write(child);
+        path_.leave();
+    }
+
+    // The element whose ref ends the path.
+    void write(const qm::zero::ModelElement& element)
+    {
+        out_.beginObject();
+        out_.key("class").string(element.getImpl()->getClassInfo().name);
+        out_.key("ref").string(path_.last());
+        const qm::zero::ModelElement* outerOwner = owner_;
+        const Visit outerVisit = visit_;
+        const unsigned outerSeen = seen_;
+        owner_ = &element;
+        seen_ = 0;
+        for (const Visit visit : {Visit::fields, Visit::links, Visit::extras}) {
+            if (visit != Visit::fields && (seen_ & (1u << static_cast<unsigned>(visit))) == 0)
+                continue;
+            visit_ = visit;
+            irElement(element).visitFields(*this);
+        }
+        owner_ = outerOwner;
+        visit_ = outerVisit;
+        seen_ = outerSeen;
+        out_.endObject();
+    }
+
+    // A field's key, made once for each name: the names are the literals of
+    // the field tables, few and lasting.
+    void key(const detail::FieldInfo& field)
+    {
+        Key& cached = keys_[(reinterpret_cast<std::uintptr_t>(field.name) >> 3) % std::size(keys_)];
+        if (cached.name != field.name) {
+            cached.name = field.name;
+            cached.key.clear();
+            appendKey(cached.key, field);
+        }
+        out_.key(cached.key);
+    }
+
+    // The ref of a link's target.
+    void ref(const qm::zero::ModelElement& target)
+    {
+        if (const char* ref = refs_.find(target.getImpl())) {
+            out_.string(ref);
+            return;
+        }
+        scratch_.clear();
+        appendStandaloneRef(scratch_, target);
+        out_.string(scratch_);
+    }
+
+    JsonWriter& out_;
+    const RefTable& refs_;
+    RefPath path_;
+    const qm::zero::ModelElement* owner_ = nullptr;
+    Visit visit_ = Visit::fields;
+    unsigned seen_ = 0;
+    std::string scratch_;
+    struct Key {
+        const char* name = nullptr;
+        std::string key;
+    };
+    Key keys_[509];
 };
 
 } // namespace
 
 namespace detail {
 
-Json toJsonValue(bool value)
+void writeValue(JsonWriter& out, bool value)
 {
-    return value;
+    out.boolean(value);
 }
 
-Json toJsonValue(unsigned int value)
+void writeValue(JsonWriter& out, unsigned int value)
 {
-    return value;
+    out.number(value);
 }
 
-Json toJsonValue(unsigned long value)
+void writeValue(JsonWriter& out, unsigned long value)
 {
-    return value;
+    out.number(value);
 }
 
-Json toJsonValue(double value)
+void writeValue(JsonWriter& out, double value)
 {
-    return number(value);
+    writeDouble(out, value);
 }
 
-Json toJsonValue(const std::u16string& text)
+void writeValue(JsonWriter& out, const std::u16string& text)
 {
-    return toUtf8(text);
+    out.string(std::u16string_view(text));
 }
 
-Json toJsonValue(void* array)
+void writeValue(JsonWriter& out, void* array)
 {
-    if (array == nullptr)
-        return nullptr;
+    if (array == nullptr) {
+        out.null();
+        return;
+    }
     const auto* numeric = static_cast<const qxArray_tag*>(array);
     const std::size_t dimensions = qxGetNumberOfDimensions(numeric);
     const std::uint64_t* extents = qxGetDimensions(numeric);
@@ -244,76 +462,112 @@ Json toJsonValue(void* array)
     std::uint64_t columns = dimensions > 0 ? 1 : 0;
     for (std::size_t i = 1; i < dimensions; ++i)
         columns *= extents[i];
-    return numericArrayJson(qxGetClassID(numeric), rows, columns, qxGetData(numeric));
+    writeNumericArray(out, qxGetClassID(numeric), rows, columns, qxGetData(numeric));
 }
 
-Json toJsonValue(TK::cdr::ChartCoder* coder)
+void writeValue(JsonWriter& out, TK::cdr::ChartCoder* coder)
 {
-    return coder == nullptr ? Json() : Json{{"class", "ChartCoder"}};
+    if (coder == nullptr)
+        out.null();
+    else
+        out.beginObject().key("class").string("ChartCoder").endObject();
 }
 
-Json toJsonValue(const DataBounds& bounds)
+void writeValue(JsonWriter& out, const DataBounds& bounds)
 {
-    Json out = Json::object();
+    out.beginObject();
     if (bounds.getMin())
-        out["min"] = number(*bounds.getMin());
+        writeDouble(out.key("min"), *bounds.getMin());
     if (bounds.getMax())
-        out["max"] = number(*bounds.getMax());
-    return out;
+        writeDouble(out.key("max"), *bounds.getMax());
+    out.endObject();
 }
 
-Json toJsonValue(const FixPtProps& props)
+void writeValue(JsonWriter& out, const FixPtProps& props)
 {
-    return Json{{"isSigned", props.isSigned},     {"wordLength", props.wordLength},
-                {"bias", number(props.bias)},     {"slope", number(props.slope)},
-                {"exponent", props.exponent},     {"reserved", props.reserved},
-                {"isScaledDouble", props.isScaledDouble}};
+    out.beginObject();
+    out.key("isSigned").boolean(props.isSigned);
+    out.key("wordLength").number(props.wordLength);
+    writeDouble(out.key("bias"), props.bias);
+    writeDouble(out.key("slope"), props.slope);
+    out.key("exponent").number(props.exponent);
+    out.key("reserved").number(props.reserved);
+    out.key("isScaledDouble").boolean(props.isScaledDouble);
+    out.endObject();
 }
 
-Json toJsonValue(const DiagnosticSettings& settings)
+void writeValue(JsonWriter& out, const DiagnosticSettings& settings)
 {
-    return Json{{"unreachableStates", settings.unreachableStates},
-                {"unusedData", settings.unusedData},
-                {"conflictingTransitions", settings.conflictingTransitions},
-                {"undirectedEventBroadcasts", settings.undirectedEventBroadcasts}};
+    out.beginObject();
+    out.key("unreachableStates").number(settings.unreachableStates);
+    out.key("unusedData").number(settings.unusedData);
+    out.key("conflictingTransitions").number(settings.conflictingTransitions);
+    out.key("undirectedEventBroadcasts").number(settings.undirectedEventBroadcasts);
+    out.endObject();
 }
 
 } // namespace detail
 
+void writeNumericArray(JsonWriter& out, int classId, std::uint64_t rows, std::uint64_t columns, const void* data)
+{
+    using Elements = void (*)(JsonWriter&, const void*, std::uint64_t);
+    static const std::unordered_map<int, Elements> classes = {
+        {6, &writeElements<double>},         {7, &writeElements<float>},
+        {8, &writeElements<std::int8_t>},    {9, &writeElements<std::uint8_t>},
+        {10, &writeElements<std::int16_t>},  {11, &writeElements<std::uint16_t>},
+        {12, &writeElements<std::int32_t>},  {13, &writeElements<std::uint32_t>},
+        {14, &writeElements<std::int64_t>},  {15, &writeElements<std::uint64_t>},
+    };
+    const auto it = classes.find(classId);
+    out.beginObject();
+    out.key("class").number(classId);
+    out.key("rows").number(rows);
+    out.key("columns").number(columns);
+    if (it != classes.end()) {
+        out.key("data");
+        if (data == nullptr)
+            out.beginArray().endArray();
+        else
+            it->second(out, data, rows * columns);
+    }
+    out.endObject();
+}
 
 Json numericArrayJson(int classId, std::uint64_t rows, std::uint64_t columns, const void* data)
 {
-    using Elements = Json (*)(const void*, std::uint64_t);
-    static const std::unordered_map<int, Elements> classes = {
-        {6, &elements<double>},         {7, &elements<float>},         {8, &elements<std::int8_t>},
-        {9, &elements<std::uint8_t>},   {10, &elements<std::int16_t>}, {11, &elements<std::uint16_t>},
-        {12, &elements<std::int32_t>},  {13, &elements<std::uint32_t>}, {14, &elements<std::int64_t>},
-        {15, &elements<std::uint64_t>},
-    };
-    const auto it = classes.find(classId);
-    Json out = Json::object();
-    out["class"] = classId;
-    out["rows"] = rows;
-    out["columns"] = columns;
-    if (it != classes.end())
-        out["data"] = data == nullptr ? Json::array() : it->second(data, rows * columns);
-    return out;
+    std::ostringstream text;
+    {
+        JsonWriter out(text, -1);
+        writeNumericArray(out, classId, rows, columns, data);
+    }
+    return Json::parse(text.str());
 }
 
-Json toJson(const qm::zero::ModelElement& root)
+void writeJson(std::ostream& out, const qm::zero::ModelElement& root, int indent)
 {
-    if (!root)
-        return nullptr;
-    if (!root.isa<Element>())
+    if (root && !root.isa<Element>())
         throw std::invalid_argument("TK::ir::toJson: not an IR element");
-    JsonWriter::Refs refs;
-    RefNamer(refs).name(root, RefNamer::standaloneRef(root));
-    return JsonWriter::write(root, refs);
+    JsonWriter json(out, indent);
+    if (!root) {
+        json.null();
+        return;
+    }
+    RefTable refs;
+    RefNamer(refs).nameTree(root);
+    ElementWriter(json, refs).writeTree(root);
+    json.flush();
 }
 
 std::string toJsonText(const qm::zero::ModelElement& root, int indent)
 {
-    return toJson(root).dump(indent);
+    std::ostringstream text;
+    writeJson(text, root, indent);
+    return text.str();
+}
+
+Json toJson(const qm::zero::ModelElement& root)
+{
+    return Json::parse(toJsonText(root, -1));
 }
 
 } // namespace TK::ir

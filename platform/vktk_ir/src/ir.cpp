@@ -1,6 +1,5 @@
 #include "define.hpp"
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -16,13 +15,6 @@ qm::zero::ModelElement createRoot(const qm::zero::ModelElement::Builder& builder
                                     " makes no " + required.name);
     }
     return qm::zero::createElement(builder, id);
-}
-
-std::string FieldInfo::key() const
-{
-    std::string key(name);
-    key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
-    return key;
 }
 
 } // namespace detail
@@ -133,11 +125,7 @@ void Transition::Impl::setSrcPort(const OutPort& port)
 
 void Chart::Impl::visitObjectMap(detail::FieldVisitor& visitor) const
 {
-    std::vector<std::pair<std::string, qm::zero::ModelElement>> entries;
-    entries.reserve(objectMap_.size());
-    for (const auto& [key, object] : objectMap_)
-        entries.emplace_back(std::to_string(key), object);
-    visitor.keyedReferences("objectMap", entries);
+    visitor.objectMap("objectMap", objectMap_);
 }
 
 void Chart::Impl::forgetObjectMap(const qm::zero::ReferenceFilter& drop)

@@ -18,12 +18,17 @@
 // Values: texts in UTF-8, non-finite doubles as "inf", "-inf", "nan",
 // enumerations as numbers, numeric arrays (read through the numeric-array
 // library) as {"class", "rows", "columns", "data"}.
+//
+// The dump is written as it is made (tk/ir/json_writer.hpp); toJson reads
+// its text back for callers that look into it.
 
 #include <qm/zero/model.hpp>
+#include <tk/ir/json_writer.hpp>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace TK::ir {
@@ -34,10 +39,14 @@ using Json = nlohmann::ordered_json;
 // numeric-array class classId (6 double, 7 single, 8 int8, 9 uint8, 10 int16,
 // 11 uint16, 12 int32, 13 uint32, 14 int64, 15 uint64), lie at data in
 // storage order. An unknown class gives its number as "class" and no "data".
+void writeNumericArray(JsonWriter& out, int classId, std::uint64_t rows, std::uint64_t columns, const void* data);
 Json numericArrayJson(int classId, std::uint64_t rows, std::uint64_t columns, const void* data);
 
-// The element and everything it owns.
-Json toJson(const qm::zero::ModelElement& root);
+// The element and everything it owns, laid out as JsonWriter does with this
+// indent; a null root is null. Nothing is written for a root that is no IR
+// element (std::invalid_argument).
+void writeJson(std::ostream& out, const qm::zero::ModelElement& root, int indent = 2);
 std::string toJsonText(const qm::zero::ModelElement& root, int indent = 2);
+Json toJson(const qm::zero::ModelElement& root);
 
 } // namespace TK::ir

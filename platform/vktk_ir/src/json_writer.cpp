@@ -1,0 +1,338 @@
+#include <tk/ir/json_writer.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <ostream>
+#include <stdexcept>
+
+namespace TK::ir {
+
+namespace {
+
+// What the stream gets at a time, unless one text is longer.
+constexpr std::size_t bufferSize = std::size_t(1) << 16;
+
+// What a byte of a text needs: nothing, an escape, or a look at the UTF-8
+// sequence it starts. Escaped bytes have their letter (\n) or 'u' (\u00xx).
+constexpr char plain = 0;
+constexpr char multiByte = 1;
+
+struct ByteClasses {
+    char of[256];
+
+    constexpr ByteClasses() : of()
+    {
+        for (int byte = 0; byte < 0x20; ++byte)
+            of[byte] = 'u';
+        of['\b'] = 'b';
+        of['\t'] = 't';
+        of['\n'] = 'n';
+        of['\f'] = 'f';
+        of['\r'] = 'r';
+        of['"'] = '"';
+        of['\\'] = '\\';
+        for (int byte = 0x80; byte < 256; ++byte)
+            of[byte] = multiByte;
+    }
+};
+
+constexpr ByteClasses byteClasses;
+
+// The length of the UTF-8 sequence that lead starts, with the range its
+// second byte must lie in (the rest lie in 80..BF); 0 for a byte that starts
+// none. The ranges leave out overlong forms, surrogates and what lies above
+// U+10FFFF.
+struct Lead {
+    int length;
+    unsigned char low;
+    unsigned char high;
+};
+
+Lead leadOf(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+// Writes the UTF-8 sequence at bytes[i] to out, or U+FFFD where it is not
+// one, and gives where the next one starts: a sequence cut short gives one
+// U+FFFD and the byte that cut it is read again; a byte that starts none
+// gives one and is dropped.
+std::size_t sequence(const unsigned char* bytes, std::size_t size, std::size_t i, char*& out)
+{
+    const Lead lead = leadOf(bytes[i]);
+    std::size_t end = i + 1;
+    bool whole = lead.length > 0;
+    for (int k = 1; whole && k < lead.length; ++k, ++end) {
+        const unsigned char low = k == 1 ? lead.low : 0x80;
+        const unsigned char high = k == 1 ? lead.high : 0xBF;
+        whole = end < size && bytes[end] >= low && bytes[end] <= high;
+    }
+    if (whole) {
+        std::memcpy(out, bytes + i, end - i);
+        out += end - i;
+        return end;
+    }
+    std::memcpy(out, "\xEF\xBF\xBD", 3);
+    out += 3;
+    return lead.length > 0 ? end - 1 : i + 1;
+}
+
+} // namespace
+
+JsonWriter::JsonWriter(std::ostream& out, int indent) : out_(out), buffer_(bufferSize), indent_(indent) {}
+
+JsonWriter::~JsonWriter()
+{
+    // A stream that throws on failure keeps its state for the caller.
+    try {
+        flush();
+    } catch (...) {
+    }
+}
+
+void JsonWriter::flush()
+{
+    const std::size_t size = used_;
+    used_ = 0;
+    if (size != 0)
+        out_.write(buffer_.data(), static_cast<std::streamsize>(size));
+}
+
+char* JsonWriter::roomAfterFlush(std::size_t size)
+{
+    flush();
+    if (buffer_.size() < size)
+        buffer_.resize(size);
+    return buffer_.data();
+}
+
+void JsonWriter::append(std::string_view text)
+{
+    std::memcpy(room(text.size()), text.data(), text.size());
+    used_ += text.size();
+}
+
+void JsonWriter::newLine(char* at, std::size_t depth)
+{
+    *at = '\n';
+    std::memset(at + 1, ' ', depth * static_cast<std::size_t>(indent_));
+    used_ += 1 + depth * static_cast<std::size_t>(indent_);
+}
+
+void JsonWriter::beforeItem(bool isKey)
+{
+    if (afterKey_) {
+        if (isKey)
+            throw std::logic_error("TK::ir::JsonWriter: a key after a key");
+        afterKey_ = false;
+        return;
+    }
+    if (open_.empty()) {
+        if (isKey)
+            throw std::logic_error("TK::ir::JsonWriter: a key outside an object");
+        return;
+    }
+    Level& level = open_.back();
+    if ((level.bracket == '{') != isKey)
+        throw std::logic_error(isKey ? "TK::ir::JsonWriter: a key in an array"
+                                     : "TK::ir::JsonWriter: a value in an object without its key");
+    const std::size_t depth = open_.size();
+    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    if (level.filled) {
+        *at++ = ',';
+        ++used_;
+    }
+    level.filled = true;
+    if (indent_ >= 0)
+        newLine(at, depth);
+}
+
+JsonWriter& JsonWriter::open(char bracket)
+{
+    beforeItem(false);
+    *room(1) = bracket;
+    ++used_;
+    open_.push_back({bracket, false});
+    return *this;
+}
+
+JsonWriter& JsonWriter::close(char bracket)
+{
+    if (open_.empty() || open_.back().bracket != bracket || afterKey_)
+        throw std::logic_error("TK::ir::JsonWriter: an end without its beginning");
+    const bool filled = open_.back().filled;
+    open_.pop_back();
+    const std::size_t depth = open_.size();
+    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    if (filled && indent_ >= 0) {
+        newLine(at, depth);
+        at = buffer_.data() + used_;
+    }
+    *at = bracket == '{' ? '}' : ']';
+    ++used_;
+    return *this;
+}
+
+JsonWriter& JsonWriter::beginObject()
+{
+    return open('{');
+}
+
+JsonWriter& JsonWriter::endObject()
+{
+    return close('{');
+}
+
+JsonWriter& JsonWriter::beginArray()
+{
+    return open('[');
+}
+
+JsonWriter& JsonWriter::endArray()
+{
+    return close('[');
+}
+
+JsonWriter& JsonWriter::key(std::string_view name)
+{
+    beforeItem(true);
+    escaped(name);
+    append(indent_ < 0 ? ":" : ": ");
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::string(std::string_view text)
+{
+    beforeItem(false);
+    escaped(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::string(std::u16string_view text)
+{
+    utf8_.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD; // a lone surrogate
+        }
+        if (c < 0x80) {
+            utf8_ += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8_ += static_cast<char>(0xC0 | (c >> 6));
+            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8_ += static_cast<char>(0xE0 | (c >> 12));
+            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8_ += static_cast<char>(0xF0 | (c >> 18));
+            utf8_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return string(std::string_view(utf8_));
+}
+
+JsonWriter& JsonWriter::boolean(bool value)
+{
+    beforeItem(false);
+    append(value ? "true" : "false");
+    return *this;
+}
+
+JsonWriter& JsonWriter::null()
+{
+    beforeItem(false);
+    append("null");
+    return *this;
+}
+
+JsonWriter& JsonWriter::number(double value)
+{
+    beforeItem(false);
+    append(nlohmann::json(value).dump());
+    return *this;
+}
+
+JsonWriter& JsonWriter::integer(long long value)
+{
+    beforeItem(false);
+    char* at = room(24);
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.data());
+    return *this;
+}
+
+JsonWriter& JsonWriter::integer(unsigned long long value)
+{
+    beforeItem(false);
+    char* at = room(24);
+    used_ = static_cast<std::size_t>(std::to_chars(at, at + 24, value).ptr - buffer_.data());
+    return *this;
+}
+
+void JsonWriter::escaped(std::string_view text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    // The text goes in pieces, each with room for its bytes escaped (six
+    // for one at most) and the quotes.
+    constexpr std::size_t piece = 4096;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    char* out = room(2 + 6 * std::min(size, piece));
+    *out++ = '"';
+    while (i < size) {
+        if (i != 0) {
+            used_ = static_cast<std::size_t>(out - buffer_.data());
+            out = room(2 + 6 * std::min(size - i, piece));
+        }
+        const std::size_t pieceEnd = std::min(size, i + piece);
+        while (i < pieceEnd) {
+            const unsigned char byte = bytes[i];
+            const char letter = byteClasses.of[byte];
+            if (letter == plain) {
+                *out++ = static_cast<char>(byte);
+                ++i;
+            } else if (letter != multiByte) {
+                *out++ = '\\';
+                *out++ = letter;
+                if (letter == 'u') {
+                    *out++ = '0';
+                    *out++ = '0';
+                    *out++ = hex[byte >> 4];
+                    *out++ = hex[byte & 0xF];
+                }
+                ++i;
+            } else {
+                i = sequence(bytes, size, i, out);
+            }
+        }
+    }
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+} // namespace TK::ir
