@@ -13,17 +13,17 @@ namespace {
 using ir_fixture::Json;
 using Kind = TK::il::ast::PortNode;
 
-struct PortSpec {
+struct PortLayout {
     Kind::Kind kind;
     const char* label;
     TK::il::ast::NodeId id;
 };
 
-using BlockSpec = std::vector<PortSpec>;
+using BlockLayout = std::vector<PortLayout>;
 
 struct PortsCase {
     const char* name;
-    std::vector<BlockSpec> blocks;
+    std::vector<BlockLayout> blocks;
     // The ports of the top virtual state, collection by collection, each as
     // label#zkId; a port without a zkId (a default port) as "-".
     const char* ports;
@@ -67,11 +67,11 @@ const PortsCase portsCases[] = {
 
 class PortsTest : public ir_fixture::IrFromTree, public testing::WithParamInterface<PortsCase> {
 protected:
-    std::string portsOf(const std::vector<BlockSpec>& blocks)
+    std::string portsOf(const std::vector<BlockLayout>& blocks)
     {
-        for (const BlockSpec& spec : blocks) {
+        for (const BlockLayout& layout : blocks) {
             TK::il::ast::PortList block;
-            for (const PortSpec& port : spec)
+            for (const PortLayout& port : layout)
                 tree_fixture::addPort(block, port.kind, port.label, port.id);
             root->children.push_back(block);
         }

@@ -165,6 +165,8 @@ TEST(JsonWriterTest, PartsOutOfPlaceThrow)
         [](JsonWriter& json) { json.beginObject().key("a").endObject(); },
         [](JsonWriter& json) { json.beginArray().endObject(); },
         [](JsonWriter& json) { json.endArray(); },
+        [](JsonWriter& json) { json.number(1).number(2); },
+        [](JsonWriter& json) { json.beginArray().endArray().null(); },
     };
     for (std::size_t i = 0; i < misplaced.size(); ++i) {
         SCOPED_TRACE(i);

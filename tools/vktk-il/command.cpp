@@ -240,16 +240,19 @@ int runCheckingOutput(const std::function<int()>& body)
         ~Restore() { std::cout.rdbuf(recording.target()); }
     };
     int status = exitOk;
+    bool streamGood = true;
     {
         const Restore restore{recording};
         status = body();
         std::cout.flush();
+        // Putting the buffer back clears the stream's state.
+        streamGood = static_cast<bool>(std::cout);
     }
     // std::cout writes through stdio; a bad std::cout does not flush it.
     errno = 0;
     const bool flushed = std::fflush(stdout) == 0;
     const int flushReason = errno;
-    if (!recording.failed() && std::cout && flushed && !std::ferror(stdout))
+    if (!recording.failed() && streamGood && flushed && !std::ferror(stdout))
         return status;
     int reason = recording.reason();
     if (reason == 0 && !flushed)

@@ -137,21 +137,24 @@ bool appendZkidRef(std::string& out, const qm::zero::ModelElement& element)
 }
 
 // The ref of an element outside the walked tree, or of the tree's root.
+// The name with its first letter lower-cased.
+void appendLowerFirst(std::string& out, const char* name)
+{
+    const std::size_t start = out.size();
+    out += name;
+    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+}
+
 void appendStandaloneRef(std::string& out, const qm::zero::ModelElement& element)
 {
-    if (appendZkidRef(out, element))
-        return;
-    const std::size_t start = out.size();
-    out += element.getImpl()->getClassInfo().name;
-    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+    if (!appendZkidRef(out, element))
+        appendLowerFirst(out, element.getImpl()->getClassInfo().name);
 }
 
 // The key of a field: its name with the first letter lower-cased.
 void appendKey(std::string& out, const detail::FieldInfo& field)
 {
-    const std::size_t start = out.size();
-    out += field.name;
-    out[start] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[start])));
+    appendLowerFirst(out, field.name);
 }
 
 // The refs of the elements on the way from the root of a walk to where it

@@ -147,6 +147,9 @@ void JsonWriter::beforeItem(bool isKey)
     if (open_.empty()) {
         if (isKey)
             throw std::logic_error("TK::ir::JsonWriter: a key outside an object");
+        if (begun_)
+            throw std::logic_error("TK::ir::JsonWriter: a second document");
+        begun_ = true;
         return;
     }
     Level& level = open_.back();

@@ -10,8 +10,9 @@
 // byte that starts no sequence and one for each sequence cut short. Doubles
 // are spelled as nlohmann spells them (1.0, 1e+100, -0.0).
 //
-// Keys stand in objects only, before each value there; what does not fit
-// this, or ends what it did not begin, throws std::logic_error.
+// One document a writer. Keys stand in objects only, before each value
+// there; what does not fit this, ends what it did not begin, or follows the
+// document, throws std::logic_error.
 //
 // The text reaches the stream in large pieces, at flush() and at the end; a
 // failed write shows on the stream's state (and throws where the stream's
@@ -90,6 +91,7 @@ private:
     };
     std::vector<Level> open_;
     bool afterKey_ = false;
+    bool begun_ = false; // the one document has begun
     std::string utf8_;
 };
 
