@@ -236,7 +236,10 @@ inline const Chart& chartOf(Shape shape, std::size_t size)
 }
 
 // Registers "<operation>/<shape>" for every shape at both its sizes, each
-// iteration timed by the benchmark itself (SetIterationTime).
+// iteration timed by the benchmark itself (SetIterationTime). Untimed
+// iterations come first: the large size is often timed in one iteration, and
+// without them it would pay for growing the heap and faulting its pages in,
+// which the small size, timed over many, pays only once.
 template <typename Benchmark>
 void registerOnShapes(const std::string& operation, Benchmark run)
 {
@@ -247,6 +250,7 @@ void registerOnShapes(const std::string& operation, Benchmark run)
             ->Arg(small)
             ->Arg(large)
             ->UseManualTime()
+            ->MinWarmUpTime(0.2)
             ->Unit(benchmark::kMillisecond);
     }
 }
