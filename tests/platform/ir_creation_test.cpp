@@ -197,6 +197,38 @@ TEST_F(CreationTest, DroppingTheModelDetachesTheElementsHeldElsewhere)
     EXPECT_EQ(context.getImpl()->getRefCount(), 1);
 }
 
+TEST_F(CreationTest, ElementsKeptPastTheirModelStayWhole)
+{
+    ContainerOutPort port;
+    Junction rolledBack;
+    {
+        auto other = qm::zero::Model::create();
+        auto boxBuilder = std::make_unique<Box::Builder>(other);
+        boxBuilder->doAddOutPorts(std::make_unique<ContainerOutPort::Builder>(other));
+        const Box box = qm::zero::create<Box>(*boxBuilder);
+        port = box->getDefaultOutPort();
+        {
+            qm::zero::Transaction transaction(other);
+            auto junctionBuilder = std::make_unique<Junction::Builder>(other);
+            junctionBuilder->doSetZkid(9);
+            junctionBuilder->setInPort(std::make_unique<JunctionInPort::Builder>(other));
+            rolledBack = qm::zero::create<Junction>(*junctionBuilder);
+        }
+        // Storage given back by the rolled-back junction is taken again.
+        for (unsigned zkid = 10; zkid != 20; ++zkid) {
+            auto junctionBuilder = std::make_unique<Junction::Builder>(other);
+            junctionBuilder->doSetZkid(zkid);
+            qm::zero::create<Junction>(*junctionBuilder);
+        }
+    }
+    // The box is gone; the port it held is nobody's.
+    EXPECT_FALSE(port.getModel());
+    EXPECT_FALSE(port->getParent());
+    EXPECT_EQ(port.getImpl()->getRefCount(), 1);
+    EXPECT_EQ(rolledBack->getZkid(), 9U);
+    EXPECT_FALSE(rolledBack->getInPort());
+}
+
 TEST_F(CreationTest, DefaultPortsAreTheFirstOfEachCollection)
 {
     auto builder = makeContainer<Box::Builder>(3);

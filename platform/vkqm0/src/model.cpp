@@ -85,14 +85,13 @@ ModelElement Model::Impl::find(std::uint64_t serial) const noexcept
 
 void Model::Impl::detach(std::vector<ModelElement>& leaving) noexcept
 {
-    static const ReferenceFilter all = [](const ModelElement::Impl&) { return true; };
     for (auto& element : leaving)
         element.getImpl()->model_ = nullptr;
     // Each leaving element lets go of all it references, which also ends its
     // ownership of children; the handles in `leaving` keep them all alive
     // until then.
     for (auto& element : leaving)
-        element.getImpl()->forgetReferences(all);
+        element.getImpl()->forgetReferences(ReferenceFilter::all());
 }
 
 void Model::Impl::rollbackTo(std::uint64_t mark) noexcept
@@ -104,7 +103,7 @@ void Model::Impl::rollbackTo(std::uint64_t mark) noexcept
     std::vector<ModelElement> leaving(std::make_move_iterator(first), std::make_move_iterator(elements.end()));
     elements.erase(first, elements.end());
     detach(leaving);
-    static const ReferenceFilter detached = [](const ModelElement::Impl& e) { return !e.isAttached(); };
+    const ReferenceFilter detached([](const ModelElement::Impl& e) { return !e.isAttached(); });
     for (auto& element : elements)
         element.getImpl()->forgetReferences(detached);
 }
@@ -114,12 +113,12 @@ Model::Impl::~Impl()
     // As detach(elements), in one pass: nothing looks at another element's
     // model while the references go, and an element that nothing else holds
     // goes at once, while it is still in the cache.
-    static const ReferenceFilter all = [](const ModelElement::Impl&) { return true; };
     for (auto& element : elements) {
         element.getImpl()->model_ = nullptr;
-        element.getImpl()->forgetReferences(all);
+        element.getImpl()->forgetReferences(ReferenceFilter::all());
         element = ModelElement();
     }
+    arena.leave();
 }
 
 } // namespace qm::zero

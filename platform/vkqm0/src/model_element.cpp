@@ -39,6 +39,22 @@ ModelElement ModelElement::Builder::getCreatedElement() const noexcept
     return createdSerial_ == notCreated ? ModelElement() : model_.getImpl()->find(createdSerial_);
 }
 
+ModelElement::Impl* ModelElement::Builder::placeElement(std::size_t size, ConstructElement construct) const
+{
+    ElementArena& arena = model_.getImpl()->arena;
+    void* const storage = arena.allocate(size);
+    Impl* element = nullptr;
+    try {
+        element = construct(storage, *this);
+    } catch (...) {
+        arena.deallocate(storage, size);
+        throw;
+    }
+    element->arena_ = &arena;
+    element->size_ = static_cast<std::uint32_t>(size);
+    return element;
+}
+
 void ModelElement::Builder::refuseChild(const Builder& child, const ClassInfo& required) const
 {
     if (child.model_ != model_)
@@ -61,7 +77,11 @@ const boost::uuids::uuid& ModelElement::Impl::nilUuid() noexcept
 
 void ModelElement::Impl::destroy() const noexcept
 {
-    delete this;
+    ElementArena* const arena = arena_;
+    const std::size_t size = size_;
+    auto* const storage = const_cast<Impl*>(this);
+    storage->~Impl();
+    arena->deallocate(storage, size);
 }
 
 Model ModelElement::Impl::getModel() const noexcept
@@ -102,6 +122,12 @@ void ModelElement::Impl::forgetOwned(ModelElement& child, const ReferenceFilter&
 
 void ModelElement::Impl::forgetOwned(ReferenceCollectionBase& children, const ReferenceFilter& drop)
 {
+    if (drop.dropsAll()) {
+        for (std::size_t i = 0, n = children.size(); i != n; ++i)
+            release(children.elementAt(i));
+        children.clear();
+        return;
+    }
     children.removeIf([&](const ModelElement& child) {
         if (!drop(*child.impl_))
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "element_arena.hpp"
+
 #include <qm/zero/model.hpp>
 
 #include <cstdint>
@@ -31,6 +33,7 @@ public:
     void rollbackTo(std::uint64_t mark) noexcept;
 
     std::vector<ModelElement> elements; // in creation order
+    ElementArena& arena = *new ElementArena; // left by the destructor
 
 private:
     static void detach(std::vector<ModelElement>& leaving) noexcept;

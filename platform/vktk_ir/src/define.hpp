@@ -88,5 +88,9 @@ qm::zero::ModelElement createRoot(const qm::zero::ModelElement::Builder& builder
     }                                                                                                     \
     ::qm::zero::ModelElement::Impl* Name::Builder::newElement() const                                     \
     {                                                                                                     \
-        return new Name::Impl(*this);                                                                     \
+        return placeElement(sizeof(Name::Impl),                                                           \
+                            [](void* storage, const ::qm::zero::ModelElement::Builder& builder)           \
+                                -> ::qm::zero::ModelElement::Impl* {                                      \
+                                return ::new (storage) Name::Impl(static_cast<const Name::Builder&>(builder)); \
+                            });                                                                           \
     }

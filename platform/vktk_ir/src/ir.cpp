@@ -104,7 +104,10 @@ void OutPort::Impl::visitOutTransitions(detail::FieldVisitor& visitor) const
 
 void OutPort::Impl::forgetOutTransitions(const qm::zero::ReferenceFilter& drop)
 {
-    outTransitions_.removeIf([&](const qm::zero::ModelElement& t) { return drop(*t.getImpl()); });
+    if (drop.dropsAll())
+        outTransitions_.clear();
+    else
+        outTransitions_.removeIf([&](const qm::zero::ModelElement& t) { return drop(*t.getImpl()); });
 }
 
 void Transition::Impl::setSrcPort(const OutPort& port)

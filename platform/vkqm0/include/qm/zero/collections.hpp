@@ -29,6 +29,7 @@ public:
     virtual const ModelElement& elementAt(std::size_t index) const = 0;
     // Removes the elements that the predicate selects; returns how many.
     virtual std::size_t removeIf(const std::function<bool(const ModelElement&)>& predicate) = 0;
+    virtual void clear() noexcept = 0;
 
 protected:
     ReferenceCollectionBase() = default;
@@ -78,6 +79,7 @@ public:
         elements_.erase(it, elements_.end());
         return removed;
     }
+    void clear() noexcept override { elements_.clear(); }
 
 protected:
     std::vector<T> elements_;
@@ -256,6 +258,10 @@ public:
     // The owner's reference bookkeeping.
     void removeIf(const ReferenceFilter& drop)
     {
+        if (drop.dropsAll()) {
+            elements_.clear();
+            return;
+        }
         for (auto it = elements_.begin(); it != elements_.end();) {
             if (drop(*it->second.getImpl()))
                 it = elements_.erase(it);

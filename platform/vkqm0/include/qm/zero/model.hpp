@@ -135,8 +135,24 @@ private:
     Impl* impl_ = nullptr;
 };
 
+class ElementArena;
+
 // Decides, for the reference bookkeeping, which referenced elements to let go.
-using ReferenceFilter = std::function<bool(const ModelElement::Impl&)>;
+// The filter that drops everything is told apart, so that an element leaving
+// with all its references clears its collections at once.
+class ReferenceFilter {
+public:
+    using Test = bool (*)(const ModelElement::Impl&);
+
+    explicit ReferenceFilter(Test test) noexcept : test_(test) {}
+    static ReferenceFilter all() noexcept { return ReferenceFilter(nullptr); }
+
+    bool dropsAll() const noexcept { return test_ == nullptr; }
+    bool operator()(const ModelElement::Impl& element) const { return test_ == nullptr || test_(element); }
+
+private:
+    Test test_;
+};
 
 // Base of every builder. A builder carries the values of its element's fields
 // and a word with one bit per field that records which fields were set; child
@@ -178,6 +194,10 @@ protected:
             refuseChild(*child, required);
     }
 
+    // Constructs a new element in storage of the builder's model; newElement's work.
+    using ConstructElement = Impl* (*)(void* storage, const Builder& builder);
+    Impl* placeElement(std::size_t size, ConstructElement construct) const;
+
 private:
     [[noreturn]] void refuseChild(const Builder& child, const ClassInfo& required) const;
 
@@ -206,6 +226,8 @@ public:
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     virtual ~Impl();
+    // Elements live in their model's storage (Builder::placeElement).
+    static void* operator new(std::size_t) = delete;
 
     void addRef() const noexcept { ++refs_; }
     void removeRef() const noexcept
@@ -277,6 +299,7 @@ protected:
 
 private:
     friend class Model::Impl;
+    friend class ModelElement::Builder;
     friend class ModelElement::Builder::Orchestrator;
 
     void destroy() const noexcept;
@@ -291,6 +314,8 @@ private:
     std::uint64_t serial_ = 0;
     std::uint64_t set_ = 0;
     std::unique_ptr<const boost::uuids::uuid> uuid_; // null for the nil identifier
+    ElementArena* arena_ = nullptr;                    // where the element's storage goes back
+    std::uint32_t size_ = 0;                           // of the element's storage
     // Last, so that the first field of a derived class may take the padding after it.
     mutable std::uint32_t refs_ = 0;
 };
