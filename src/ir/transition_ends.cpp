@@ -1,20 +1,23 @@
 #include "ir/transition_ends.hpp"
 
 #include "ir/passes.hpp"
+#include "ir/port_labels.hpp"
 #include "ir/ports.hpp"
 #include "ir/views.hpp"
 
 #include <boost/uuid/nil_generator.hpp>
-#include <yb/i18n/ustring.hpp>
 
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 namespace TK::il {
 
 namespace {
+
+// Up to this many ports a collection is searched for a label directly; a
+// larger one through a table of its labels.
+constexpr std::size_t searchedPorts = 16;
 
 // Links each port of `from` but its default one to the last port of `to`
 // (but its default one) with the same label. The default port of each
@@ -25,56 +28,53 @@ void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const qm::zero
 {
     if (from.size() < 2 || to.size() < 2)
         return;
-    const To& toDefault = to[0];
-    std::unordered_map<std::u16string, To> byLabel;
-    for (const To& port : to)
-        if (port != toDefault)
-            byLabel[port->getLabel()] = port;
-    if (byLabel.empty())
+    if (to.size() <= searchedPorts) {
+        for (std::size_t i = 1; i < from.size(); ++i) {
+            const std::u16string& label = from[i]->getLabel();
+            for (std::size_t j = to.size(); j-- > 1;) {
+                if (to[j]->getLabel() == label) {
+                    link(from[i], to[j]);
+                    break;
+                }
+            }
+        }
         return;
-    const From& fromDefault = from[0];
-    for (const From& port : from) {
-        if (port == fromDefault)
-            continue;
-        const auto twin = byLabel.find(port->getLabel());
-        if (twin != byLabel.end())
-            link(port, twin->second);
+    }
+    PortLabelTable byLabel;
+    for (std::size_t j = 1; j < to.size(); ++j)
+        byLabel.assign(to[j], PortLabelTable::hashOf(to[j]->getLabel()));
+    for (std::size_t i = 1; i < from.size(); ++i) {
+        const std::u16string& label = from[i]->getLabel();
+        if (const TK::ir::Port twin = byLabel.find(label, PortLabelTable::hashOf(label)))
+            link(from[i], To(twin));
     }
 }
-
-// Up to this many ports a collection is searched for a label directly; a
-// larger one through an index of its labels.
-constexpr std::size_t searchedPorts = 16;
 
 // The first port of each label of one of a container's larger port
 // collections, made from the collection on first use and kept up to date as
 // ports are added; null for a collection small enough to search.
 template <class Port>
-std::unordered_map<std::u16string, TK::ir::Port>* labelsOf(ChartBuildContext& context,
-                                                           const TK::ir::Container& container, int collection,
-                                                           const qm::zero::ReferenceCollection<Port>& ports)
+PortLabelTable* labelsOf(ChartBuildContext& context, const TK::ir::Container& container, int collection,
+                         const qm::zero::ReferenceCollection<Port>& ports)
 {
     if (ports.size() <= searchedPorts)
         return nullptr;
     const auto key = std::make_pair(static_cast<const void*>(&*container), collection);
     auto found = context.portsByLabel.find(key);
     if (found == context.portsByLabel.end()) {
-        found = context.portsByLabel.emplace(key, std::unordered_map<std::u16string, TK::ir::Port>()).first;
+        found = context.portsByLabel.emplace(key, PortLabelTable()).first;
         for (const Port& port : ports)
-            found->second.emplace(port->getLabel(), port);
+            found->second.insertFirst(port, PortLabelTable::hashOf(port->getLabel()));
     }
     return &found->second;
 }
 
 template <class Port>
-TK::ir::Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports,
-                            const std::unordered_map<std::u16string, TK::ir::Port>* labels,
-                            const std::u16string& label)
+TK::ir::Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports, const PortLabelTable* labels,
+                            const std::u16string& label, std::size_t hash)
 {
-    if (labels != nullptr) {
-        const auto found = labels->find(label);
-        return found != labels->end() ? found->second : TK::ir::Port();
-    }
+    if (labels != nullptr)
+        return labels->find(label, hash);
     for (const Port& port : ports)
         if (port->getLabel() == label)
             return port;
@@ -92,35 +92,39 @@ struct NamedPortKind {
     TwinCollection twins;
     int portsKey; // tells the collections apart in the context's label lookup
     int twinsKey;
-    Port (*create)(const qm::zero::Model&, const PortGroup&);
+    Port (*create)(const qm::zero::Model&, const ast::PortNode&, const std::u16string&);
     void (*pair)(const Port&, const Twin&);
 };
 
 const NamedPortKind<TK::ir::ContainerInPort, TK::ir::ContainerEntryPort> inPorts{
     &TK::ir::Container::Impl::getInPorts, &TK::ir::Container::Impl::getEntryPorts, 0, 1,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerInPortBuilder(model, group)->createContainerInPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerInPort::Builder>(model, node, label)
+            ->createContainerInPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerInPort& port, const TK::ir::ContainerEntryPort& twin) { port->setEntryPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerEntryPort, TK::ir::ContainerInPort> entryPorts{
     &TK::ir::Container::Impl::getEntryPorts, &TK::ir::Container::Impl::getInPorts, 1, 0,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerEntryPortBuilder(model, group)->createContainerEntryPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerEntryPort::Builder>(model, node, label)
+            ->createContainerEntryPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerEntryPort& port, const TK::ir::ContainerInPort& twin) { port->setInPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerOutPort, TK::ir::ContainerExitPort> outPorts{
     &TK::ir::Container::Impl::getOutPorts, &TK::ir::Container::Impl::getExitPorts, 2, 3,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerOutPortBuilder(model, group)->createContainerOutPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerOutPort::Builder>(model, node, label)
+            ->createContainerOutPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerOutPort& port, const TK::ir::ContainerExitPort& twin) { port->setExitPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerExitPort, TK::ir::ContainerOutPort> exitPorts{
     &TK::ir::Container::Impl::getExitPorts, &TK::ir::Container::Impl::getOutPorts, 3, 2,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerExitPortBuilder(model, group)->createContainerExitPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerExitPort::Builder>(model, node, label)
+            ->createContainerExitPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerExitPort& port, const TK::ir::ContainerOutPort& twin) { port->setOutPort(twin); }};
 
@@ -130,18 +134,20 @@ template <class Port, class Twin>
 TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildContext& context,
                           const ast::PortHandle& end, const TK::ir::Container& container)
 {
-    const std::u16string label = yb::i18n::to_ustring(end.get().label);
+    const std::u16string& label = utf16Into(context.endLabel, end.get().label);
     const auto& ports = ((*container).*kind.ports)();
     auto* const labels = labelsOf(context, container, kind.portsKey, ports);
-    if (const TK::ir::Port existing = firstWithLabel(ports, labels, label))
+    const auto& twins = ((*container).*kind.twins)();
+    auto* const twinLabels = labelsOf(context, container, kind.twinsKey, twins);
+    const std::size_t hash = labels != nullptr || twinLabels != nullptr ? PortLabelTable::hashOf(label) : 0;
+    if (const TK::ir::Port existing = firstWithLabel(ports, labels, label, hash))
         return existing;
-    const Port port = kind.create(context.model, PortGroup{&end});
+    const Port port = kind.create(context.model, end.get(), label);
     port->setParent(container);
     port->setChart(container->getChart());
     if (labels != nullptr)
-        labels->emplace(label, port);
-    const auto& twins = ((*container).*kind.twins)();
-    if (const TK::ir::Port twin = firstWithLabel(twins, labelsOf(context, container, kind.twinsKey, twins), label))
+        labels->insertFirst(port, hash);
+    if (const TK::ir::Port twin = firstWithLabel(twins, twinLabels, label, hash))
         kind.pair(port, Twin(twin));
     return port;
 }
