@@ -1,5 +1,6 @@
 #include "ir/transition_ends.hpp"
 
+#include "ir/object_index.hpp"
 #include "ir/passes.hpp"
 #include "ir/port_labels.hpp"
 #include "ir/ports.hpp"
@@ -152,41 +153,41 @@ TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildConte
     return port;
 }
 
-TK::ir::Container containerOf(const TK::ir::Chart& chart, const ir::StateAdapter<void>& state)
+TK::ir::Container containerOf(const ObjectIndex& objects, const ir::StateAdapter<void>& state)
 {
-    return TK::ir::Container(chart->getObjectMap()[state->id]);
+    return TK::ir::Container(objects[state->id]);
 }
 
-TK::ir::Junction junctionOf(const TK::ir::Chart& chart, const ir::JunctionAdapter<void>& junction)
+TK::ir::Junction junctionOf(const ObjectIndex& objects, const ir::JunctionAdapter<void>& junction)
 {
-    return TK::ir::Junction(chart->getObjectMap()[junction->id]);
+    return TK::ir::Junction(objects[junction->id]);
 }
 
 // An end with a label of its own: the port registered under the end's id, or
 // else the named state's port of that label. Null when that is no P.
 template <class P, class ResolveState>
-P labelledPort(ChartBuildContext& context, const TK::ir::Chart& chart, const ast::PortHandle& end,
+P labelledPort(ChartBuildContext& context, const ObjectIndex& objects, const ast::PortHandle& end,
                ResolveState resolveState)
 {
-    if (const P registered{chart->getObjectMap()[end.get().id]})
+    if (const P registered{objects[end.get().id]})
         return registered;
-    const TK::ir::Container container = containerOf(chart, resolveState());
+    const TK::ir::Container container = containerOf(objects, resolveState());
     return container ? P(getOrCreatePort(context, end, container)) : P();
 }
 
-TK::ir::InPort destinationPort(ChartBuildContext& context, const TK::ir::Chart& chart,
+TK::ir::InPort destinationPort(ChartBuildContext& context, const ObjectIndex& objects,
                                const ir::TransitionAdapter<void>& node)
 {
     const ast::PortHandle& end = node->destination;
     const PortCategory category = portCategoryOf(end.get().kind);
     if (category == PortCategory::junctionIn) {
-        const TK::ir::Junction junction = junctionOf(chart, ir::resolveDestinationJunction(node, &context.names));
+        const TK::ir::Junction junction = junctionOf(objects, ir::resolveDestinationJunction(node, &context.names));
         return junction ? TK::ir::InPort(junction->getInPort()) : TK::ir::InPort();
     }
     if (!ir::isDefaultPort(end))
-        return labelledPort<TK::ir::InPort>(context, chart, end,
+        return labelledPort<TK::ir::InPort>(context, objects, end,
                                             [&] { return ir::resolveDestinationState(node, &context.names); });
-    const TK::ir::Container container = containerOf(chart, ir::resolveDestinationState(node, &context.names));
+    const TK::ir::Container container = containerOf(objects, ir::resolveDestinationState(node, &context.names));
     if (!container)
         return {};
     if (category == PortCategory::reentry)
@@ -194,7 +195,7 @@ TK::ir::InPort destinationPort(ChartBuildContext& context, const TK::ir::Chart& 
     return container->getDefaultInPort();
 }
 
-TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& chart,
+TK::ir::OutPort sourcePort(ChartBuildContext& context, const ObjectIndex& objects,
                            const TK::ir::Transition& transition, const ir::TransitionAdapter<void>& node)
 {
     const ast::PortHandle& end = node->source;
@@ -206,13 +207,13 @@ TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& char
         return parent ? TK::ir::OutPort(parent->getDefaultEntryPort()) : TK::ir::OutPort();
     }
     if (category == PortCategory::junctionOut) {
-        const TK::ir::Junction junction = junctionOf(chart, ir::resolveSourceJunction(node, &context.names));
+        const TK::ir::Junction junction = junctionOf(objects, ir::resolveSourceJunction(node, &context.names));
         return junction ? TK::ir::OutPort(junction->getOutPort()) : TK::ir::OutPort();
     }
     if (!ir::isDefaultPort(end))
-        return labelledPort<TK::ir::OutPort>(context, chart, end,
+        return labelledPort<TK::ir::OutPort>(context, objects, end,
                                              [&] { return ir::resolveSourceState(node, &context.names); });
-    const TK::ir::Container container = containerOf(chart, ir::resolveSourceState(node, &context.names));
+    const TK::ir::Container container = containerOf(objects, ir::resolveSourceState(node, &context.names));
     if (!container)
         return {};
     if (category == PortCategory::during)
@@ -234,20 +235,23 @@ void pairContainerPorts(ChartBuildContext&, const TK::ir::Container& top)
 
 void linkTransitionPorts(ChartBuildContext& context, const TK::ir::Container& top, const TK::ir::Chart& chart)
 {
+    // Linking adds nothing to the object map, so its index stays valid.
+    const ObjectIndex objects(chart->getObjectMap());
     const auto& nodesById = context.transitionNodesById;
     // A block's transitions come in the order of their ids, so the entry after
     // the last one found is tried before a search.
-    auto next = nodesById.end();
+    const auto last = nodesById.end();
+    auto next = last;
     forEachContainer(top, [&](const TK::ir::Container& container) {
         for (const TK::ir::Transition& transition : container->getTransitions()) {
             const unsigned zkid = transition->getZkid();
-            const auto found = next != nodesById.end() && next->first == zkid ? next : nodesById.find(zkid);
-            if (found == nodesById.end())
+            const auto found = next != last && next->first == zkid ? next : nodesById.find(zkid);
+            if (found == last)
                 throw std::out_of_range("map::at");
             next = std::next(found);
             const ir::TransitionAdapter<void> node(*found->second);
-            transition->setDstPort(destinationPort(context, chart, node));
-            transition->setSrcPort(sourcePort(context, chart, transition, node));
+            transition->setDstPort(destinationPort(context, objects, node));
+            transition->setSrcPort(sourcePort(context, objects, transition, node));
         }
     });
 }
