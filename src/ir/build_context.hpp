@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ast/nodes.hpp"
+#include "ir/port_labels.hpp"
 #include "ir/views.hpp"
 
 #include <qm/zero/model.hpp>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,7 +64,9 @@ struct ChartBuildContext {
     // state of the IR. The children of each state by name, and the first
     // named container port of each label, per container and port collection.
     ir::NameIndex names;
-    std::map<std::pair<const void*, int>, std::unordered_map<std::u16string, TK::ir::Port>> portsByLabel;
+    std::map<std::pair<const void*, int>, PortLabelTable> portsByLabel;
+    // The label of the transition end being linked, in UTF-16.
+    std::u16string endLabel;
 };
 
 // Creates the whole IR from the context builder in one creation, then runs the

@@ -33,11 +33,7 @@ std::unique_ptr<PortBuilder> makePortBuilder(const qm::zero::Model& model, const
     if (group.empty())
         return nullptr;
     const ast::PortNode& first = group.front()->get();
-    auto builder = std::make_unique<PortBuilder>(model);
-    builder->doSetZkid(first.id);
-    builder->doSetLabel(yb::i18n::to_ustring(first.label));
-    builder->doSetHasDbObject(true);
-    return builder;
+    return makeNamedPortBuilder<PortBuilder>(model, first, yb::i18n::to_ustring(first.label));
 }
 
 } // namespace

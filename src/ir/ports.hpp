@@ -7,6 +7,7 @@
 #include <tk/ir/ir.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace TK::il {
@@ -30,8 +31,20 @@ PortCategory portCategoryOf(ast::PortNode::Kind kind);
 // Port nodes that share a category and a label, in document order.
 using PortGroup = std::vector<const ast::PortHandle*>;
 
-// A named port from the group's first node: its id as zkId, its label, and
-// has-database-object; null for an empty group.
+// A named port from the node: its id as zkId, the label given (the node's in
+// UTF-16), and has-database-object.
+template <class PortBuilder>
+std::unique_ptr<PortBuilder> makeNamedPortBuilder(const qm::zero::Model& model, const ast::PortNode& first,
+                                                  const std::u16string& label)
+{
+    auto builder = std::make_unique<PortBuilder>(model);
+    builder->doSetZkid(first.id);
+    builder->doSetLabel(label);
+    builder->doSetHasDbObject(true);
+    return builder;
+}
+
+// The same from the group's first node; null for an empty group.
 std::unique_ptr<TK::ir::ContainerInPort::Builder> makeContainerInPortBuilder(const qm::zero::Model& model,
                                                                              const PortGroup& group);
 std::unique_ptr<TK::ir::ContainerOutPort::Builder> makeContainerOutPortBuilder(const qm::zero::Model& model,

@@ -1,20 +1,24 @@
 #include "ir/transition_ends.hpp"
 
+#include "ir/object_index.hpp"
 #include "ir/passes.hpp"
+#include "ir/port_labels.hpp"
 #include "ir/ports.hpp"
 #include "ir/views.hpp"
 
 #include <boost/uuid/nil_generator.hpp>
-#include <yb/i18n/ustring.hpp>
 
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 namespace TK::il {
 
 namespace {
+
+// Up to this many ports a collection is searched for a label directly; a
+// larger one through a table of its labels.
+constexpr std::size_t searchedPorts = 16;
 
 // Links each port of `from` but its default one to the last port of `to`
 // (but its default one) with the same label. The default port of each
@@ -25,56 +29,53 @@ void pairByLabel(const qm::zero::ReferenceCollection<From>& from, const qm::zero
 {
     if (from.size() < 2 || to.size() < 2)
         return;
-    const To& toDefault = to[0];
-    std::unordered_map<std::u16string, To> byLabel;
-    for (const To& port : to)
-        if (port != toDefault)
-            byLabel[port->getLabel()] = port;
-    if (byLabel.empty())
+    if (to.size() <= searchedPorts) {
+        for (std::size_t i = 1; i < from.size(); ++i) {
+            const std::u16string& label = from[i]->getLabel();
+            for (std::size_t j = to.size(); j-- > 1;) {
+                if (to[j]->getLabel() == label) {
+                    link(from[i], to[j]);
+                    break;
+                }
+            }
+        }
         return;
-    const From& fromDefault = from[0];
-    for (const From& port : from) {
-        if (port == fromDefault)
-            continue;
-        const auto twin = byLabel.find(port->getLabel());
-        if (twin != byLabel.end())
-            link(port, twin->second);
+    }
+    PortLabelTable byLabel;
+    for (std::size_t j = 1; j < to.size(); ++j)
+        byLabel.assign(to[j], PortLabelTable::hashOf(to[j]->getLabel()));
+    for (std::size_t i = 1; i < from.size(); ++i) {
+        const std::u16string& label = from[i]->getLabel();
+        if (const TK::ir::Port twin = byLabel.find(label, PortLabelTable::hashOf(label)))
+            link(from[i], To(twin));
     }
 }
-
-// Up to this many ports a collection is searched for a label directly; a
-// larger one through an index of its labels.
-constexpr std::size_t searchedPorts = 16;
 
 // The first port of each label of one of a container's larger port
 // collections, made from the collection on first use and kept up to date as
 // ports are added; null for a collection small enough to search.
 template <class Port>
-std::unordered_map<std::u16string, TK::ir::Port>* labelsOf(ChartBuildContext& context,
-                                                           const TK::ir::Container& container, int collection,
-                                                           const qm::zero::ReferenceCollection<Port>& ports)
+PortLabelTable* labelsOf(ChartBuildContext& context, const TK::ir::Container& container, int collection,
+                         const qm::zero::ReferenceCollection<Port>& ports)
 {
     if (ports.size() <= searchedPorts)
         return nullptr;
     const auto key = std::make_pair(static_cast<const void*>(&*container), collection);
     auto found = context.portsByLabel.find(key);
     if (found == context.portsByLabel.end()) {
-        found = context.portsByLabel.emplace(key, std::unordered_map<std::u16string, TK::ir::Port>()).first;
+        found = context.portsByLabel.emplace(key, PortLabelTable()).first;
         for (const Port& port : ports)
-            found->second.emplace(port->getLabel(), port);
+            found->second.insertFirst(port, PortLabelTable::hashOf(port->getLabel()));
     }
     return &found->second;
 }
 
 template <class Port>
-TK::ir::Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports,
-                            const std::unordered_map<std::u16string, TK::ir::Port>* labels,
-                            const std::u16string& label)
+TK::ir::Port firstWithLabel(const qm::zero::ReferenceCollection<Port>& ports, const PortLabelTable* labels,
+                            const std::u16string& label, std::size_t hash)
 {
-    if (labels != nullptr) {
-        const auto found = labels->find(label);
-        return found != labels->end() ? found->second : TK::ir::Port();
-    }
+    if (labels != nullptr)
+        return labels->find(label, hash);
     for (const Port& port : ports)
         if (port->getLabel() == label)
             return port;
@@ -92,35 +93,39 @@ struct NamedPortKind {
     TwinCollection twins;
     int portsKey; // tells the collections apart in the context's label lookup
     int twinsKey;
-    Port (*create)(const qm::zero::Model&, const PortGroup&);
+    Port (*create)(const qm::zero::Model&, const ast::PortNode&, const std::u16string&);
     void (*pair)(const Port&, const Twin&);
 };
 
 const NamedPortKind<TK::ir::ContainerInPort, TK::ir::ContainerEntryPort> inPorts{
     &TK::ir::Container::Impl::getInPorts, &TK::ir::Container::Impl::getEntryPorts, 0, 1,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerInPortBuilder(model, group)->createContainerInPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerInPort::Builder>(model, node, label)
+            ->createContainerInPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerInPort& port, const TK::ir::ContainerEntryPort& twin) { port->setEntryPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerEntryPort, TK::ir::ContainerInPort> entryPorts{
     &TK::ir::Container::Impl::getEntryPorts, &TK::ir::Container::Impl::getInPorts, 1, 0,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerEntryPortBuilder(model, group)->createContainerEntryPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerEntryPort::Builder>(model, node, label)
+            ->createContainerEntryPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerEntryPort& port, const TK::ir::ContainerInPort& twin) { port->setInPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerOutPort, TK::ir::ContainerExitPort> outPorts{
     &TK::ir::Container::Impl::getOutPorts, &TK::ir::Container::Impl::getExitPorts, 2, 3,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerOutPortBuilder(model, group)->createContainerOutPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerOutPort::Builder>(model, node, label)
+            ->createContainerOutPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerOutPort& port, const TK::ir::ContainerExitPort& twin) { port->setExitPort(twin); }};
 
 const NamedPortKind<TK::ir::ContainerExitPort, TK::ir::ContainerOutPort> exitPorts{
     &TK::ir::Container::Impl::getExitPorts, &TK::ir::Container::Impl::getOutPorts, 3, 2,
-    [](const qm::zero::Model& model, const PortGroup& group) {
-        return makeContainerExitPortBuilder(model, group)->createContainerExitPort(false, boost::uuids::nil_uuid());
+    [](const qm::zero::Model& model, const ast::PortNode& node, const std::u16string& label) {
+        return makeNamedPortBuilder<TK::ir::ContainerExitPort::Builder>(model, node, label)
+            ->createContainerExitPort(false, boost::uuids::nil_uuid());
     },
     [](const TK::ir::ContainerExitPort& port, const TK::ir::ContainerOutPort& twin) { port->setOutPort(twin); }};
 
@@ -130,57 +135,59 @@ template <class Port, class Twin>
 TK::ir::Port findOrCreate(const NamedPortKind<Port, Twin>& kind, ChartBuildContext& context,
                           const ast::PortHandle& end, const TK::ir::Container& container)
 {
-    const std::u16string label = yb::i18n::to_ustring(end.get().label);
+    const std::u16string& label = utf16Into(context.endLabel, end.get().label);
     const auto& ports = ((*container).*kind.ports)();
     auto* const labels = labelsOf(context, container, kind.portsKey, ports);
-    if (const TK::ir::Port existing = firstWithLabel(ports, labels, label))
+    const auto& twins = ((*container).*kind.twins)();
+    auto* const twinLabels = labelsOf(context, container, kind.twinsKey, twins);
+    const std::size_t hash = labels != nullptr || twinLabels != nullptr ? PortLabelTable::hashOf(label) : 0;
+    if (const TK::ir::Port existing = firstWithLabel(ports, labels, label, hash))
         return existing;
-    const Port port = kind.create(context.model, PortGroup{&end});
+    const Port port = kind.create(context.model, end.get(), label);
     port->setParent(container);
     port->setChart(container->getChart());
     if (labels != nullptr)
-        labels->emplace(label, port);
-    const auto& twins = ((*container).*kind.twins)();
-    if (const TK::ir::Port twin = firstWithLabel(twins, labelsOf(context, container, kind.twinsKey, twins), label))
+        labels->insertFirst(port, hash);
+    if (const TK::ir::Port twin = firstWithLabel(twins, twinLabels, label, hash))
         kind.pair(port, Twin(twin));
     return port;
 }
 
-TK::ir::Container containerOf(const TK::ir::Chart& chart, const ir::StateAdapter<void>& state)
+TK::ir::Container containerOf(const ObjectIndex& objects, const ir::StateAdapter<void>& state)
 {
-    return TK::ir::Container(chart->getObjectMap()[state->id]);
+    return TK::ir::Container(objects[state->id]);
 }
 
-TK::ir::Junction junctionOf(const TK::ir::Chart& chart, const ir::JunctionAdapter<void>& junction)
+TK::ir::Junction junctionOf(const ObjectIndex& objects, const ir::JunctionAdapter<void>& junction)
 {
-    return TK::ir::Junction(chart->getObjectMap()[junction->id]);
+    return TK::ir::Junction(objects[junction->id]);
 }
 
 // An end with a label of its own: the port registered under the end's id, or
 // else the named state's port of that label. Null when that is no P.
 template <class P, class ResolveState>
-P labelledPort(ChartBuildContext& context, const TK::ir::Chart& chart, const ast::PortHandle& end,
+P labelledPort(ChartBuildContext& context, const ObjectIndex& objects, const ast::PortHandle& end,
                ResolveState resolveState)
 {
-    if (const P registered{chart->getObjectMap()[end.get().id]})
+    if (const P registered{objects[end.get().id]})
         return registered;
-    const TK::ir::Container container = containerOf(chart, resolveState());
+    const TK::ir::Container container = containerOf(objects, resolveState());
     return container ? P(getOrCreatePort(context, end, container)) : P();
 }
 
-TK::ir::InPort destinationPort(ChartBuildContext& context, const TK::ir::Chart& chart,
+TK::ir::InPort destinationPort(ChartBuildContext& context, const ObjectIndex& objects,
                                const ir::TransitionAdapter<void>& node)
 {
     const ast::PortHandle& end = node->destination;
     const PortCategory category = portCategoryOf(end.get().kind);
     if (category == PortCategory::junctionIn) {
-        const TK::ir::Junction junction = junctionOf(chart, ir::resolveDestinationJunction(node, &context.names));
+        const TK::ir::Junction junction = junctionOf(objects, ir::resolveDestinationJunction(node, &context.names));
         return junction ? TK::ir::InPort(junction->getInPort()) : TK::ir::InPort();
     }
     if (!ir::isDefaultPort(end))
-        return labelledPort<TK::ir::InPort>(context, chart, end,
+        return labelledPort<TK::ir::InPort>(context, objects, end,
                                             [&] { return ir::resolveDestinationState(node, &context.names); });
-    const TK::ir::Container container = containerOf(chart, ir::resolveDestinationState(node, &context.names));
+    const TK::ir::Container container = containerOf(objects, ir::resolveDestinationState(node, &context.names));
     if (!container)
         return {};
     if (category == PortCategory::reentry)
@@ -188,7 +195,7 @@ TK::ir::InPort destinationPort(ChartBuildContext& context, const TK::ir::Chart& 
     return container->getDefaultInPort();
 }
 
-TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& chart,
+TK::ir::OutPort sourcePort(ChartBuildContext& context, const ObjectIndex& objects,
                            const TK::ir::Transition& transition, const ir::TransitionAdapter<void>& node)
 {
     const ast::PortHandle& end = node->source;
@@ -200,13 +207,13 @@ TK::ir::OutPort sourcePort(ChartBuildContext& context, const TK::ir::Chart& char
         return parent ? TK::ir::OutPort(parent->getDefaultEntryPort()) : TK::ir::OutPort();
     }
     if (category == PortCategory::junctionOut) {
-        const TK::ir::Junction junction = junctionOf(chart, ir::resolveSourceJunction(node, &context.names));
+        const TK::ir::Junction junction = junctionOf(objects, ir::resolveSourceJunction(node, &context.names));
         return junction ? TK::ir::OutPort(junction->getOutPort()) : TK::ir::OutPort();
     }
     if (!ir::isDefaultPort(end))
-        return labelledPort<TK::ir::OutPort>(context, chart, end,
+        return labelledPort<TK::ir::OutPort>(context, objects, end,
                                              [&] { return ir::resolveSourceState(node, &context.names); });
-    const TK::ir::Container container = containerOf(chart, ir::resolveSourceState(node, &context.names));
+    const TK::ir::Container container = containerOf(objects, ir::resolveSourceState(node, &context.names));
     if (!container)
         return {};
     if (category == PortCategory::during)
@@ -228,20 +235,23 @@ void pairContainerPorts(ChartBuildContext&, const TK::ir::Container& top)
 
 void linkTransitionPorts(ChartBuildContext& context, const TK::ir::Container& top, const TK::ir::Chart& chart)
 {
+    // Linking adds nothing to the object map, so its index stays valid.
+    const ObjectIndex objects(chart->getObjectMap());
     const auto& nodesById = context.transitionNodesById;
     // A block's transitions come in the order of their ids, so the entry after
     // the last one found is tried before a search.
-    auto next = nodesById.end();
+    const auto last = nodesById.end();
+    auto next = last;
     forEachContainer(top, [&](const TK::ir::Container& container) {
         for (const TK::ir::Transition& transition : container->getTransitions()) {
             const unsigned zkid = transition->getZkid();
-            const auto found = next != nodesById.end() && next->first == zkid ? next : nodesById.find(zkid);
-            if (found == nodesById.end())
+            const auto found = next != last && next->first == zkid ? next : nodesById.find(zkid);
+            if (found == last)
                 throw std::out_of_range("map::at");
             next = std::next(found);
             const ir::TransitionAdapter<void> node(*found->second);
-            transition->setDstPort(destinationPort(context, chart, node));
-            transition->setSrcPort(sourcePort(context, chart, transition, node));
+            transition->setDstPort(destinationPort(context, objects, node));
+            transition->setSrcPort(sourcePort(context, objects, transition, node));
         }
     });
 }

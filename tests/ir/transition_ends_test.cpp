@@ -335,6 +335,68 @@ TEST_F(PortBlockTest, NamedPortsArePairedByLabelTheLastTwinWinsDefaultsExcepted)
         EXPECT_TRUE(chartDump["objectMap"].contains(key)) << key;
 }
 
+TEST_F(PortBlockTest, CrowdedBlocksArePairedAsSmallOnesTheLastTwinWins)
+{
+    using Kind = TK::il::ast::PortNode;
+    const int n = 20;
+    TK::il::ast::PortList block;
+    TK::il::ast::NodeId id = 100;
+    for (int i = 0; i < n; ++i) {
+        const std::string label = "p" + std::to_string(i);
+        tree_fixture::addPort(block, Kind::in, label, ++id);
+        tree_fixture::addPort(block, Kind::entry, label, ++id);
+        tree_fixture::addPort(block, Kind::exit, label, ++id);
+        tree_fixture::addPort(block, Kind::out, label, ++id);
+        tree_fixture::addPort(block, Kind::during, label, ++id); // out ports too, after those of kind out
+    }
+    root->children.push_back(block);
+    Json chartDump = build();
+    Json& top = chartDump["topVirtualState"];
+
+    // Labels sort as text: p0, p1, p10, ..., p19, p2, ...; each collection in the same order.
+    for (int i = 1; i <= n; ++i) {
+        const std::string at = "[" + std::to_string(i) + "]";
+        EXPECT_EQ(top["inPorts"][i]["entryPort"], "#0.entry" + at) << i;
+        EXPECT_EQ(top["exitPorts"][i]["outPort"], "#0.out[" + std::to_string(n + i) + "]") << i;
+    }
+}
+
+struct EndLabelCase {
+    const char* name;
+    int crowd; // named out ports made on the state before the two ends
+};
+
+class EndLabelTest : public ir_fixture::IrFromTree, public ::testing::WithParamInterface<EndLabelCase> {};
+
+TEST_P(EndLabelTest, LabelsOfOneUtf16FormNameOnePort)
+{
+    tree_fixture::addState(*root, "A");
+    TK::il::ast::TransitionList transitions;
+    const auto addEnd = [&](const std::string& label) {
+        auto& transition = tree_fixture::addTransition(transitions, {"A"}, {"A"}).get();
+        transition.source.get().kind = TK::il::ast::PortNode::out;
+        transition.source.get().label = label;
+        transition.destination.get().kind = TK::il::ast::PortNode::in;
+        transition.destination.get().label = "default";
+    };
+    for (int i = 0; i < GetParam().crowd; ++i)
+        addEnd("c" + std::to_string(i));
+    // Both ill-formed, so both are one U+FFFD in UTF-16.
+    addEnd("\xC0");
+    addEnd("\xFF");
+    root->children.push_back(transitions);
+
+    Json chartDump = build();
+    const Json& built = chartDump["topVirtualState"]["transitions"];
+    const auto last = static_cast<std::size_t>(GetParam().crowd);
+    EXPECT_EQ(built[last]["srcPort"], built[last + 1]["srcPort"]);
+    EXPECT_EQ(chartDump["topVirtualState"]["containers"][0]["outPorts"].size(), last + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collections, EndLabelTest,
+                         ::testing::Values(EndLabelCase{"searched", 2}, EndLabelCase{"tabled", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PortBlockTest, AnEndWhosePortIsRegisteredUnderItsIdUsesItWithoutResolving)
 {
     using Kind = TK::il::ast::PortNode;
