@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace TK::ir {
@@ -14,6 +16,8 @@ namespace {
 
 // What the stream gets at a time, unless one text is longer.
 constexpr std::size_t bufferSize = std::size_t(1) << 16;
+// What nlohmann gives a double when it spells one.
+constexpr std::size_t doubleRoom = 64;
 
 // What a byte of a text needs: nothing, an escape, or a look at the UTF-8
 // sequence it starts. Escaped bytes have their letter (\n) or 'u' (\u00xx).
@@ -40,6 +44,33 @@ struct ByteClasses {
 };
 
 constexpr ByteClasses byteClasses;
+
+// A line feed and the blanks of the lines not deeper than it.
+struct LineBreak {
+    char text[64];
+
+    constexpr LineBreak() : text()
+    {
+        text[0] = '\n';
+        for (std::size_t i = 1; i < sizeof text; ++i)
+            text[i] = ' ';
+    }
+};
+
+constexpr LineBreak lineBreak;
+
+// The high bit of each of the eight bytes of word that needs more than a
+// copy (below 0x20, '"', '\\', 0x80 and above); the lowest one set is that
+// of the first such byte.
+std::uint64_t specialBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const std::uint64_t quotes = word ^ (ones * '"');
+    const std::uint64_t backslashes = word ^ (ones * '\\');
+    const std::uint64_t controls = word - ones * 0x20;
+    return ((controls & ~word) | ((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes) | word) & highs;
+}
 
 // The length of the UTF-8 sequence that lead starts, with the range its
 // second byte must lie in (the rest lie in 80..BF); 0 for a byte that starts
@@ -129,11 +160,22 @@ void JsonWriter::append(std::string_view text)
     used_ += text.size();
 }
 
+char* JsonWriter::roomForLine(std::size_t depth)
+{
+    return room(1 + (indent_ < 0 ? 0 : std::max(sizeof lineBreak, 1 + depth * static_cast<std::size_t>(indent_))));
+}
+
 void JsonWriter::newLine(char* at, std::size_t depth)
 {
-    *at = '\n';
-    std::memset(at + 1, ' ', depth * static_cast<std::size_t>(indent_));
-    used_ += 1 + depth * static_cast<std::size_t>(indent_);
+    const std::size_t size = 1 + depth * static_cast<std::size_t>(indent_);
+    if (size <= sizeof lineBreak) {
+        // One copy of a fixed size, cheaper than one of the line's.
+        std::memcpy(at, lineBreak.text, sizeof lineBreak);
+    } else {
+        *at = '\n';
+        std::memset(at + 1, ' ', size - 1);
+    }
+    used_ += size;
 }
 
 void JsonWriter::beforeItem(bool isKey)
@@ -157,7 +199,7 @@ void JsonWriter::beforeItem(bool isKey)
         throw std::logic_error(isKey ? "TK::ir::JsonWriter: a key in an array"
                                      : "TK::ir::JsonWriter: a value in an object without its key");
     const std::size_t depth = open_.size();
-    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    char* at = roomForLine(depth);
     if (level.filled) {
         *at++ = ',';
         ++used_;
@@ -183,7 +225,7 @@ JsonWriter& JsonWriter::close(char bracket)
     const bool filled = open_.back().filled;
     open_.pop_back();
     const std::size_t depth = open_.size();
-    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    char* at = roomForLine(depth);
     if (filled && indent_ >= 0) {
         newLine(at, depth);
         at = buffer_.data() + used_;
@@ -213,19 +255,57 @@ JsonWriter& JsonWriter::endArray()
     return close('[');
 }
 
+JsonWriter::Quoted::Quoted(std::string_view text)
+{
+    std::ostringstream json;
+    {
+        JsonWriter writer(json, -1);
+        writer.string(text);
+    }
+    json_ = json.str();
+}
+
 JsonWriter& JsonWriter::key(std::string_view name)
 {
     beforeItem(true);
     escaped(name);
-    append(indent_ < 0 ? ":" : ": ");
-    afterKey_ = true;
+    room(2);
+    afterKey();
     return *this;
+}
+
+JsonWriter& JsonWriter::key(const Quoted& name)
+{
+    beforeItem(true);
+    const std::size_t size = name.json_.size();
+    char* at = room(size + 2);
+    std::memcpy(at, name.json_.data(), size);
+    used_ += size;
+    afterKey();
+    return *this;
+}
+
+void JsonWriter::afterKey()
+{
+    // The room for both is there after a key.
+    char* at = buffer_.data() + used_;
+    at[0] = ':';
+    at[1] = ' ';
+    used_ += indent_ < 0 ? 1 : 2;
+    afterKey_ = true;
 }
 
 JsonWriter& JsonWriter::string(std::string_view text)
 {
     beforeItem(false);
     escaped(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::string(const Quoted& text)
+{
+    beforeItem(false);
+    append(text.json_);
     return *this;
 }
 
@@ -276,7 +356,13 @@ JsonWriter& JsonWriter::null()
 JsonWriter& JsonWriter::number(double value)
 {
     beforeItem(false);
-    append(nlohmann::json(value).dump());
+    if (!std::isfinite(value)) {
+        append("null");
+        return *this;
+    }
+    // nlohmann's own spelling, without a json value and a string for it.
+    char* at = room(doubleRoom);
+    used_ = static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + doubleRoom, value) - buffer_.data());
     return *this;
 }
 
@@ -314,6 +400,22 @@ void JsonWriter::escaped(std::string_view text)
         }
         const std::size_t pieceEnd = std::min(size, i + piece);
         while (i < pieceEnd) {
+            // Eight bytes at a time while they are plain; each is copied
+            // before it is looked at, the room being there anyway.
+            if (pieceEnd - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                std::memcpy(out, &word, 8);
+                const std::uint64_t special = specialBytes(word);
+                if (special == 0) {
+                    i += 8;
+                    out += 8;
+                    continue;
+                }
+                const auto run = static_cast<std::size_t>(__builtin_ctzll(special) >> 3);
+                i += run;
+                out += run;
+            }
             const unsigned char byte = bytes[i];
             const char letter = byteClasses.of[byte];
             if (letter == plain) {
