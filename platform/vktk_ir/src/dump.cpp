@@ -71,6 +71,14 @@ public:
     // object's ref is its zkId, without a look at the table.
     bool holdsZkids() const { return zkidsNamed_; }
 
+    // Brings the element's slot near, for an add or a find a little later:
+    // the slots are mostly far from the cache.
+    void prefetch(Key element) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[homeOf(element)]);
+    }
+
     // The ref, or nothing for an element the table does not hold.
     const char* find(Key element) const
     {
@@ -90,15 +98,21 @@ private:
     std::size_t indexOf(Key element) const
     {
         const std::size_t mask = slots_.size() - 1;
+        std::size_t i = homeOf(element);
+        while (slots_[i].element != nullptr && slots_[i].element != element)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    // Where the element's search begins.
+    std::size_t homeOf(Key element) const
+    {
         // Elements near each other in memory, as the walk meets them, get
         // slots near each other: the 256 sixteen-byte places of a 4 KiB page
         // share 256 slots, and the pages are spread by Fibonacci hashing.
         const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
         const std::uint64_t page = (address >> 12) * 0x9E3779B97F4A7C15ull >> 20;
-        std::size_t i = static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & mask;
-        while (slots_[i].element != nullptr && slots_[i].element != element)
-            i = (i + 1) & mask;
-        return i;
+        return static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & (slots_.size() - 1);
     }
 
     void grow()
@@ -257,9 +271,15 @@ public:
 private:
     void name(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
-        if (!path_.enter(*owner_, field, child, index))
+        if (path_.enter(*owner_, field, child, index)) {
+            walk(child);
+        } else {
+            // The child's ref is added after its own children are walked,
+            // its slot fetched meanwhile.
+            refs_.prefetch(child.getImpl());
+            walk(child);
             refs_.add(child.getImpl(), path_.last(), withZkid(child) != nullptr);
-        walk(child);
+        }
         path_.leave();
     }
 
@@ -374,8 +394,10 @@ public:
     // What is noted is the element's own, and lasts while it is written.
     void link(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& target) override
     {
-        if (set)
-            later_.push_back({Later::link, field.name, false, &target});
+        if (!set)
+            return;
+        later_.push_back({Later::link, field.name, false, &target});
+        refs_.prefetch(target.getImpl());
     }
     void flag(const char* key, bool value) override { later_.push_back({Later::flag, key, value, nullptr}); }
     void references(const char* key, const qm::zero::ReferenceCollectionBase& targets) override
@@ -431,7 +453,7 @@ private:
         key(link.name);
         const auto& target = *static_cast<const qm::zero::ModelElement*>(link.what);
         if (target)
-            ref(target);
+            ref(target, false);
         else
             out_.null();
     }
@@ -445,7 +467,7 @@ private:
             const auto& targets = *static_cast<const qm::zero::ReferenceCollectionBase*>(state.what);
             out_.beginArray();
             for (std::size_t i = 0; i < targets.size(); ++i)
-                ref(targets.elementAt(i));
+                ref(targets.elementAt(i), true);
             out_.endArray();
         } else {
             out_.beginObject();
@@ -453,7 +475,7 @@ private:
                 scratch_.clear();
                 appendNumber(scratch_, zkid);
                 out_.key(scratch_);
-                ref(object);
+                ref(object, true);
             }
             out_.endObject();
         }
@@ -470,11 +492,12 @@ private:
         return asIs_.get(name, [&](std::string& text) { text = name; });
     }
 
-    // The ref of a link's target.
-    void ref(const qm::zero::ModelElement& target)
+    // The ref of a link's target; zkIds first for targets that mostly have
+    // one, before a look at the table.
+    void ref(const qm::zero::ModelElement& target, bool zkidFirst)
     {
         scratch_.clear();
-        if (!refs_.holdsZkids() && appendZkidRef(scratch_, target)) {
+        if (zkidFirst && !refs_.holdsZkids() && appendZkidRef(scratch_, target)) {
             out_.string(scratch_);
             return;
         }

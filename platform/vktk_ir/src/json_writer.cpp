@@ -19,13 +19,12 @@ constexpr std::size_t bufferSize = std::size_t(1) << 16;
 // What nlohmann gives a double when it spells one.
 constexpr std::size_t doubleRoom = 64;
 
-// What a byte of a text needs: nothing, an escape, or a look at the UTF-8
-// sequence it starts. Escaped bytes have their letter (\n) or 'u' (\u00xx).
+// What a byte below 0x80 needs: nothing or an escape, with its letter (\n)
+// or 'u' (\u00xx).
 constexpr char plain = 0;
-constexpr char multiByte = 1;
 
 struct ByteClasses {
-    char of[256];
+    char of[0x80];
 
     constexpr ByteClasses() : of()
     {
@@ -38,8 +37,6 @@ struct ByteClasses {
         of['\r'] = 'r';
         of['"'] = '"';
         of['\\'] = '\\';
-        for (int byte = 0x80; byte < 256; ++byte)
-            of[byte] = multiByte;
     }
 };
 
@@ -123,6 +120,27 @@ std::size_t sequence(const unsigned char* bytes, std::size_t size, std::size_t i
     std::memcpy(out, "\xEF\xBF\xBD", 3);
     out += 3;
     return lead.length > 0 ? end - 1 : i + 1;
+}
+
+// Writes a byte below 0x80 at out as it is or escaped, and gives where the
+// next one goes.
+char* asciiEscaped(char* out, unsigned char byte)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const char letter = byteClasses.of[byte];
+    if (letter == plain) {
+        *out++ = static_cast<char>(byte);
+        return out;
+    }
+    *out++ = '\\';
+    *out++ = letter;
+    if (letter == 'u') {
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = hex[byte >> 4];
+        *out++ = hex[byte & 0xF];
+    }
+    return out;
 }
 
 } // namespace
@@ -311,32 +329,49 @@ JsonWriter& JsonWriter::string(const Quoted& text)
 
 JsonWriter& JsonWriter::string(std::u16string_view text)
 {
-    utf8_.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate
+    beforeItem(false);
+    // Written as UTF-8 while escaped: four bytes at most for a unit that is
+    // not escaped, four for a pair. In pieces as in escaped().
+    constexpr std::size_t piece = 4096;
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    char* out = room(2 + 6 * std::min(size, piece));
+    *out++ = '"';
+    while (i < size) {
+        if (i != 0) {
+            used_ = static_cast<std::size_t>(out - buffer_.data());
+            out = room(2 + 6 * std::min(size - i, piece));
         }
-        if (c < 0x80) {
-            utf8_ += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8_ += static_cast<char>(0xC0 | (c >> 6));
-            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8_ += static_cast<char>(0xE0 | (c >> 12));
-            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8_ += static_cast<char>(0xF0 | (c >> 18));
-            utf8_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
+        const std::size_t pieceEnd = std::min(size, i + piece);
+        while (i < pieceEnd) {
+            char32_t c = text[i++];
+            if (c < 0x80) {
+                out = asciiEscaped(out, static_cast<unsigned char>(c));
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && i < size && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i] - 0xDC00);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD; // a lone surrogate
+            }
+            if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+            } else {
+                if (c < 0x10000) {
+                    *out++ = static_cast<char>(0xE0 | (c >> 12));
+                } else {
+                    *out++ = static_cast<char>(0xF0 | (c >> 18));
+                    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                }
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    return string(std::string_view(utf8_));
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+    return *this;
 }
 
 JsonWriter& JsonWriter::boolean(bool value)
@@ -384,7 +419,6 @@ JsonWriter& JsonWriter::integer(unsigned long long value)
 
 void JsonWriter::escaped(std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
     // The text goes in pieces, each with room for its bytes escaped (six
     // for one at most) and the quotes.
     constexpr std::size_t piece = 4096;
@@ -416,24 +450,10 @@ void JsonWriter::escaped(std::string_view text)
                 i += run;
                 out += run;
             }
-            const unsigned char byte = bytes[i];
-            const char letter = byteClasses.of[byte];
-            if (letter == plain) {
-                *out++ = static_cast<char>(byte);
-                ++i;
-            } else if (letter != multiByte) {
-                *out++ = '\\';
-                *out++ = letter;
-                if (letter == 'u') {
-                    *out++ = '0';
-                    *out++ = '0';
-                    *out++ = hex[byte >> 4];
-                    *out++ = hex[byte & 0xF];
-                }
-                ++i;
-            } else {
+            if (bytes[i] < 0x80)
+                out = asciiEscaped(out, bytes[i++]);
+            else
                 i = sequence(bytes, size, i, out);
-            }
         }
     }
     *out++ = '"';

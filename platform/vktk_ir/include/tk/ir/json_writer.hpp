@@ -109,7 +109,6 @@ private:
     std::vector<Level> open_;
     bool afterKey_ = false;
     bool begun_ = false; // the one document has begun
-    std::string utf8_;
 };
 
 } // namespace TK::ir
