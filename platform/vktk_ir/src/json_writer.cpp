@@ -122,16 +122,12 @@ std::size_t sequence(const unsigned char* bytes, std::size_t size, std::size_t i
     return lead.length > 0 ? end - 1 : i + 1;
 }
 
-// Writes a byte below 0x80 at out as it is or escaped, and gives where the
-// next one goes.
-char* asciiEscaped(char* out, unsigned char byte)
+// Writes the escape of a byte below 0x80 that needs one at out, and gives
+// where the next byte goes.
+char* escape(char* out, unsigned char byte)
 {
     static constexpr char hex[] = "0123456789abcdef";
     const char letter = byteClasses.of[byte];
-    if (letter == plain) {
-        *out++ = static_cast<char>(byte);
-        return out;
-    }
     *out++ = '\\';
     *out++ = letter;
     if (letter == 'u') {
@@ -346,7 +342,10 @@ JsonWriter& JsonWriter::string(std::u16string_view text)
         while (i < pieceEnd) {
             char32_t c = text[i++];
             if (c < 0x80) {
-                out = asciiEscaped(out, static_cast<unsigned char>(c));
+                if (byteClasses.of[c] == plain)
+                    *out++ = static_cast<char>(c);
+                else
+                    out = escape(out, static_cast<unsigned char>(c));
                 continue;
             }
             if (c >= 0xD800 && c <= 0xDBFF && i < size && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
@@ -450,10 +449,13 @@ void JsonWriter::escaped(std::string_view text)
                 i += run;
                 out += run;
             }
-            if (bytes[i] < 0x80)
-                out = asciiEscaped(out, bytes[i++]);
-            else
+            const unsigned char byte = bytes[i];
+            if (byte >= 0x80)
                 i = sequence(bytes, size, i, out);
+            else if (byteClasses.of[byte] == plain)
+                *out++ = static_cast<char>(bytes[i++]);
+            else
+                out = escape(out, bytes[i++]);
         }
     }
     *out++ = '"';
