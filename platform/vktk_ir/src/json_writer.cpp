@@ -323,13 +323,12 @@ JsonWriter& JsonWriter::string(const Quoted& text)
     return *this;
 }
 
-JsonWriter& JsonWriter::string(std::u16string_view text)
+template <class WritePiece>
+void JsonWriter::quoted(std::size_t size, WritePiece writePiece)
 {
-    beforeItem(false);
-    // Written as UTF-8 while escaped: four bytes at most for a unit that is
-    // not escaped, four for a pair. In pieces as in escaped().
+    // The text goes in pieces, each with room for its units escaped (six
+    // bytes for one at most) and the quotes.
     constexpr std::size_t piece = 4096;
-    const std::size_t size = text.size();
     std::size_t i = 0;
     char* out = room(2 + 6 * std::min(size, piece));
     *out++ = '"';
@@ -338,7 +337,19 @@ JsonWriter& JsonWriter::string(std::u16string_view text)
             used_ = static_cast<std::size_t>(out - buffer_.data());
             out = room(2 + 6 * std::min(size - i, piece));
         }
-        const std::size_t pieceEnd = std::min(size, i + piece);
+        i = writePiece(i, std::min(size, i + piece), out);
+    }
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
+JsonWriter& JsonWriter::string(std::u16string_view text)
+{
+    beforeItem(false);
+    // Written as UTF-8 while escaped: four bytes at most for a unit that is
+    // not escaped, four for a pair.
+    const std::size_t size = text.size();
+    quoted(size, [&](std::size_t i, std::size_t pieceEnd, char*& out) {
         while (i < pieceEnd) {
             char32_t c = text[i++];
             if (c < 0x80) {
@@ -367,9 +378,8 @@ JsonWriter& JsonWriter::string(std::u16string_view text)
             }
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
-    }
-    *out++ = '"';
-    used_ = static_cast<std::size_t>(out - buffer_.data());
+        return i;
+    });
     return *this;
 }
 
@@ -418,20 +428,9 @@ JsonWriter& JsonWriter::integer(unsigned long long value)
 
 void JsonWriter::escaped(std::string_view text)
 {
-    // The text goes in pieces, each with room for its bytes escaped (six
-    // for one at most) and the quotes.
-    constexpr std::size_t piece = 4096;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    std::size_t i = 0;
-    char* out = room(2 + 6 * std::min(size, piece));
-    *out++ = '"';
-    while (i < size) {
-        if (i != 0) {
-            used_ = static_cast<std::size_t>(out - buffer_.data());
-            out = room(2 + 6 * std::min(size - i, piece));
-        }
-        const std::size_t pieceEnd = std::min(size, i + piece);
+    quoted(size, [&](std::size_t i, std::size_t pieceEnd, char*& out) {
         while (i < pieceEnd) {
             // Eight bytes at a time while they are plain; each is copied
             // before it is looked at, the room being there anyway.
@@ -457,9 +456,8 @@ void JsonWriter::escaped(std::string_view text)
             else
                 out = escape(out, bytes[i++]);
         }
-    }
-    *out++ = '"';
-    used_ = static_cast<std::size_t>(out - buffer_.data());
+        return i;
+    });
 }
 
 } // namespace TK::ir

@@ -89,6 +89,12 @@ private:
     // The ": " (":" without the indent) after a key, in room made for two.
     void afterKey();
     void escaped(std::string_view text);
+    // A text of `size` units, quoted, in pieces: writePiece(i, end, out)
+    // writes the units from i on to end (a sequence begun before end may end
+    // after it) at out, in room for six bytes a unit, and gives the unit it
+    // stopped before.
+    template <class WritePiece>
+    void quoted(std::size_t size, WritePiece writePiece);
     // Where the next `size` bytes go; add them to used_ once written.
     char* room(std::size_t size)
     {
