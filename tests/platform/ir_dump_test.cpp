@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace ir_test {
 namespace {
@@ -195,6 +196,28 @@ TEST_F(DumpTest, LinksNameTheirTargetsByPlaceInLargeTrees)
         ASSERT_EQ(json["inPorts"][i]["ref"], "box.in[" + std::to_string(i) + "]");
         ASSERT_EQ(json["inPorts"][i]["entryPort"], "box.entry[" + std::to_string(ports - 1 - i) + "]");
     }
+}
+
+TEST_F(DumpTest, AnObjectInAPlaceIsNamedByItEvenWithAZkid)
+{
+    auto top = makeContainer<ExclusiveState::Builder>(0);
+    auto port = make<ContainerInPort::Builder>();
+    port->doSetZkid(11);
+    top->doAddInPorts(std::move(port));
+    top->doAddJunctions(makeJunction(12));
+    auto chart = make<Chart::Builder>();
+    chart->doSetTopVirtualState(std::move(top));
+    const Chart created = qm::zero::create<Chart>(*chart);
+    const State state = created->getTopVirtualState();
+    auto& map = created->getObjectMapMutable();
+    map.insert(Object(state->getInPorts()[1]), qm::zero::ReportCollision); // after the default port
+    map.insert(Object(state->getJunctions()[0]), qm::zero::ReportCollision);
+    const Json json = toJson(created);
+    EXPECT_EQ(json["topVirtualState"]["inPorts"][1]["ref"], "#0.in[1]");
+    std::vector<std::string> mapped;
+    for (const auto& entry : json["objectMap"].items())
+        mapped.push_back(entry.value());
+    EXPECT_EQ(mapped, (std::vector<std::string>{"#0.in[1]", "#12"}));
 }
 
 TEST_F(DumpTest, NumericArraysShowTheirClassShapeAndData)

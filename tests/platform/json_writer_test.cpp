@@ -75,6 +75,28 @@ TEST(JsonWriterTest, EscapesQuotesBackslashesAndControlCharacters)
     }
 }
 
+TEST(JsonWriterTest, EscapesInLongTextsWhereverTheyStand)
+{
+    // Texts long enough to be looked at eight bytes at a time, with one
+    // byte or sequence at each place among plain ones.
+    struct Row {
+        std::string piece;
+        std::string json;
+    };
+    const std::vector<Row> rows = {
+        {"\"", "\\\""},       {"\\", "\\\\"},     {"\x1f", "\\u001f"}, {std::string(1, '\0'), "\\u0000"},
+        {" ", " "},           {"\x7f", "\x7f"},     {"\xC3\xA9", "\xC3\xA9"}, {"\xFF", "\xEF\xBF\xBD"},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t at = 0; at < 17; ++at) {
+            SCOPED_TRACE(row.json + " at " + std::to_string(at));
+            const std::string before(at, 'a');
+            const std::string after(20, 'z');
+            EXPECT_EQ(textJson(before + row.piece + after), "\"" + before + row.json + after + "\"");
+        }
+    }
+}
+
 TEST(JsonWriterTest, ReplacesEachBrokenPieceOfUtf8)
 {
     const std::string fffd = "\xEF\xBF\xBD";
@@ -103,6 +125,52 @@ TEST(JsonWriterTest, Utf16TextsAreWrittenAsUtf8)
     const std::u16string text = std::u16string(u"caf\u00E9 \U0001F600\n") + char16_t(0xDC00) + char16_t(0xD800) + u"!";
     EXPECT_EQ(written(-1, [&](JsonWriter& json) { json.string(std::u16string_view(text)); }),
               "\"caf\xC3\xA9 \xF0\x9F\x98\x80\\n\xEF\xBF\xBD\xEF\xBF\xBD!\"");
+}
+
+TEST(JsonWriterTest, LongUtf16TextsKeepEveryUnit)
+{
+    // Longer than what the writer takes at a time, with a pair across the
+    // first seam and escapes after it.
+    std::u16string text(4095, u'a');
+    std::string json = "\"" + std::string(4095, 'a');
+    for (int i = 0; i < 3000; ++i) {
+        text += u"\U0001F600\u20AC\u0001";
+        json += "\xF0\x9F\x98\x80\xE2\x82\xAC\\u0001";
+    }
+    json += '"';
+    EXPECT_EQ(written(-1, [&](JsonWriter& json) { json.string(std::u16string_view(text)); }), json);
+}
+
+TEST(JsonWriterTest, QuotedTextsAreWrittenAsTheOthers)
+{
+    for (const int indent : {-1, 2}) {
+        SCOPED_TRACE(indent);
+        const std::string name = "a\"\x01\xFF";
+        const JsonWriter::Quoted quoted(name);
+        EXPECT_EQ(written(indent, [&](JsonWriter& json) { json.beginObject().key(quoted).string(quoted).endObject(); }),
+                  written(indent, [&](JsonWriter& json) { json.beginObject().key(name).string(name).endObject(); }));
+    }
+}
+
+TEST(JsonWriterTest, DeepLinesKeepTheirIndent)
+{
+    // Deeper than the blanks the writer keeps at hand.
+    constexpr int depth = 50;
+    std::string expected;
+    for (int level = 0; level < depth; ++level)
+        expected += std::string(std::size_t(level) * 2, ' ') + "[\n";
+    expected += std::string(depth * 2, ' ') + "1";
+    for (int level = depth - 1; level >= 0; --level)
+        expected += "\n" + std::string(std::size_t(level) * 2, ' ') + "]";
+    EXPECT_EQ(written(2,
+                      [](JsonWriter& json) {
+                          for (int level = 0; level < depth; ++level)
+                              json.beginArray();
+                          json.number(1);
+                          for (int level = 0; level < depth; ++level)
+                              json.endArray();
+                      }),
+              expected);
 }
 
 TEST(JsonWriterTest, KeysAreEscapedAsTexts)

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -53,8 +53,10 @@ class RefTable {
 public:
     using Key = const qm::zero::ModelElement::Impl*;
 
-    void add(Key element, std::string_view ref)
+    // withZkid: the element is an object with a zkId, its ref another.
+    void add(Key element, std::string_view ref, bool withZkid)
     {
+        zkidsNamed_ = zkidsNamed_ || withZkid;
         if ((count_ + 1) * 2 > slots_.size())
             grow();
         Slot& slot = slots_[indexOf(element)];
@@ -63,6 +65,18 @@ public:
         slot = {element, texts_.size()};
         texts_.append(ref);
         texts_ += '\0';
+    }
+
+    // Whether the table holds an object with a zkId: till then, such an
+    // object's ref is its zkId, without a look at the table.
+    bool holdsZkids() const { return zkidsNamed_; }
+
+    // Brings the element's slot near, for an add or a find a little later:
+    // the slots are mostly far from the cache.
+    void prefetch(Key element) const
+    {
+        if (!slots_.empty())
+            __builtin_prefetch(&slots_[homeOf(element)]);
     }
 
     // The ref, or nothing for an element the table does not hold.
@@ -84,15 +98,21 @@ private:
     std::size_t indexOf(Key element) const
     {
         const std::size_t mask = slots_.size() - 1;
+        std::size_t i = homeOf(element);
+        while (slots_[i].element != nullptr && slots_[i].element != element)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    // Where the element's search begins.
+    std::size_t homeOf(Key element) const
+    {
         // Elements near each other in memory, as the walk meets them, get
         // slots near each other: the 256 sixteen-byte places of a 4 KiB page
         // share 256 slots, and the pages are spread by Fibonacci hashing.
         const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
         const std::uint64_t page = (address >> 12) * 0x9E3779B97F4A7C15ull >> 20;
-        std::size_t i = static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & mask;
-        while (slots_[i].element != nullptr && slots_[i].element != element)
-            i = (i + 1) & mask;
-        return i;
+        return static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & (slots_.size() - 1);
     }
 
     void grow()
@@ -107,6 +127,7 @@ private:
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
     std::string texts_;
+    bool zkidsNamed_ = false;
 };
 
 void appendNumber(std::string& out, unsigned long value)
@@ -123,16 +144,23 @@ const Element::Impl& irElement(const qm::zero::ModelElement& element)
     return static_cast<const Element::Impl&>(*element.getImpl());
 }
 
+// The object with a zkId that element is, or nothing.
+const Object::Impl* withZkid(const qm::zero::ModelElement& element)
+{
+    if (!element.isa<Object>())
+        return nullptr;
+    const auto& object = static_cast<const Object::Impl&>(irElement(element));
+    return object.isSet(Object::Impl::ZkidBit) ? &object : nullptr;
+}
+
 // "#N" for an object with a zkId; nothing for any other element.
 bool appendZkidRef(std::string& out, const qm::zero::ModelElement& element)
 {
-    if (!element.isa<Object>())
-        return false;
-    const auto& object = static_cast<const Object::Impl&>(irElement(element));
-    if (!object.isSet(Object::Impl::ZkidBit))
+    const Object::Impl* object = withZkid(element);
+    if (object == nullptr)
         return false;
     out += '#';
-    appendNumber(out, object.getZkid());
+    appendNumber(out, object->getZkid());
     return true;
 }
 
@@ -243,9 +271,15 @@ public:
 private:
     void name(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
-        if (!path_.enter(*owner_, field, child, index))
-            refs_.add(child.getImpl(), path_.last());
-        walk(child);
+        if (path_.enter(*owner_, field, child, index)) {
+            walk(child);
+        } else {
+            // The child's ref is added after its own children are walked,
+            // its slot fetched meanwhile.
+            refs_.prefetch(child.getImpl());
+            walk(child);
+            refs_.add(child.getImpl(), path_.last(), withZkid(child) != nullptr);
+        }
         path_.leave();
     }
 
@@ -262,10 +296,64 @@ private:
     const qm::zero::ModelElement* owner_ = nullptr;
 };
 
+// Texts made once for each name, escaped and quoted: the names are the
+// literals of the class and field tables, few and lasting. Each stays once
+// made; two names in one slot would make them again and again.
+class QuotedNames {
+public:
+    // The text that make(text) gives for name, made the first time.
+    template <class Make>
+    const JsonWriter::Quoted& get(const char* name, Make make)
+    {
+        std::size_t i = slotOf(name);
+        if (entries_[i].name != name) {
+            if ((count_ + 1) * 2 > entries_.size()) {
+                grow();
+                i = slotOf(name);
+            }
+            std::string text;
+            make(text);
+            entries_[i].name = name;
+            entries_[i].quoted.emplace(text);
+            ++count_;
+        }
+        return *entries_[i].quoted;
+    }
+
+private:
+    struct Entry {
+        const char* name = nullptr;
+        std::optional<JsonWriter::Quoted> quoted;
+    };
+
+    // The name's slot, or the empty one where it would go.
+    std::size_t slotOf(const char* name) const
+    {
+        const std::size_t mask = entries_.size() - 1;
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(name));
+        auto i = static_cast<std::size_t>(address * 0x9E3779B97F4A7C15ull >> 32) & mask;
+        while (entries_[i].name != nullptr && entries_[i].name != name)
+            i = (i + 1) & mask;
+        return i;
+    }
+
+    void grow()
+    {
+        std::vector<Entry> old(entries_.size() * 2);
+        old.swap(entries_);
+        for (Entry& entry : old)
+            if (entry.name != nullptr)
+                entries_[slotOf(entry.name)] = std::move(entry);
+    }
+
+    std::vector<Entry> entries_ = std::vector<Entry>(256);
+    std::size_t count_ = 0;
+};
+
 // The elements of a tree as objects, streamed: "class" and "ref", then the
-// fields, the links and the hand-written state, each from a visit of its
-// own so that nothing of an element is kept. No key repeats between the
-// three visits.
+// fields, the links and the hand-written state. One visit of an element:
+// its links and state are noted as they come, with the fields, and written
+// after them. No key repeats between the three parts.
 class ElementWriter : public detail::FieldVisitor {
 public:
     ElementWriter(JsonWriter& out, const RefTable& refs) : out_(out), refs_(refs) {}
@@ -278,16 +366,16 @@ public:
 
     void value(const detail::FieldInfo& field, bool set, const detail::FieldValue& value) override
     {
-        if (visit_ != Visit::fields || !set)
+        if (!set)
             return;
-        key(field);
+        key(field.name);
         value.write(out_);
     }
     void child(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& child) override
     {
-        if (visit_ != Visit::fields || !set)
+        if (!set)
             return;
-        key(field);
+        key(field.name);
         if (child)
             write(field, child, -1);
         else
@@ -295,64 +383,40 @@ public:
     }
     void list(const detail::FieldInfo& field, bool set, const qm::zero::ReferenceCollectionBase& children) override
     {
-        if (visit_ != Visit::fields || (!set && children.size() == 0))
+        if (!set && children.size() == 0)
             return;
-        key(field);
+        key(field.name);
         out_.beginArray();
         for (std::size_t i = 0; i < children.size(); ++i)
             write(field, children.elementAt(i), static_cast<long>(i));
         out_.endArray();
     }
+    // What is noted is the element's own, and lasts while it is written.
     void link(const detail::FieldInfo& field, bool set, const qm::zero::ModelElement& target) override
     {
-        if (!later(Visit::links) || !set)
+        if (!set)
             return;
-        key(field);
-        if (target)
-            ref(target);
-        else
-            out_.null();
+        later_.push_back({Later::link, field.name, false, &target});
+        refs_.prefetch(target.getImpl());
     }
-    void flag(const char* key, bool value) override
-    {
-        if (later(Visit::extras))
-            out_.key(key).boolean(value);
-    }
+    void flag(const char* key, bool value) override { later_.push_back({Later::flag, key, value, nullptr}); }
     void references(const char* key, const qm::zero::ReferenceCollectionBase& targets) override
     {
-        if (!later(Visit::extras))
-            return;
-        out_.key(key).beginArray();
-        for (std::size_t i = 0; i < targets.size(); ++i)
-            ref(targets.elementAt(i));
-        out_.endArray();
+        later_.push_back({Later::references, key, false, &targets});
     }
     void objectMap(const char* key, const Chart::Impl::ObjectMap& objects) override
     {
-        if (!later(Visit::extras))
-            return;
-        out_.key(key).beginObject();
-        for (const auto& [zkid, object] : objects) {
-            scratch_.clear();
-            appendNumber(scratch_, zkid);
-            out_.key(scratch_);
-            ref(object);
-        }
-        out_.endObject();
+        later_.push_back({Later::objectMap, key, false, &objects});
     }
 
 private:
-    enum class Visit : unsigned { fields = 0, links = 1, extras = 2 };
-
-    // Whether this is the visit of what comes later; the visit of the fields
-    // notes that there is some, so that only visits with something to write
-    // are made.
-    bool later(Visit visit)
-    {
-        if (visit_ == Visit::fields)
-            seen_ |= 1u << static_cast<unsigned>(visit);
-        return visit_ == visit;
-    }
+    // A link or a piece of the hand-written state, noted in the visit.
+    struct Later {
+        enum Kind { link, flag, references, objectMap } kind;
+        const char* name; // the field's name or the key
+        bool value;       // of a flag
+        const void* what; // the target, the references or the map
+    };
 
     void write(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
@@ -365,46 +429,82 @@ private:
     void write(const qm::zero::ModelElement& element)
     {
         out_.beginObject();
-        out_.key("class").string(element.getImpl()->getClassInfo().name);
-        out_.key("ref").string(path_.last());
+        out_.key(classKey_).string(asIs(element.getImpl()->getClassInfo().name));
+        out_.key(refKey_).string(path_.last());
         const qm::zero::ModelElement* outerOwner = owner_;
-        const Visit outerVisit = visit_;
-        const unsigned outerSeen = seen_;
         owner_ = &element;
-        seen_ = 0;
-        for (const Visit visit : {Visit::fields, Visit::links, Visit::extras}) {
-            if (visit != Visit::fields && (seen_ & (1u << static_cast<unsigned>(visit))) == 0)
-                continue;
-            visit_ = visit;
-            irElement(element).visitFields(*this);
-        }
+        // The children's notes come after this element's and are gone when
+        // each child is written: this element's lie together.
+        const std::size_t first = later_.size();
+        irElement(element).visitFields(*this);
         owner_ = outerOwner;
-        visit_ = outerVisit;
-        seen_ = outerSeen;
+        for (std::size_t i = first; i < later_.size(); ++i)
+            if (later_[i].kind == Later::link)
+                writeLink(later_[i]);
+        for (std::size_t i = first; i < later_.size(); ++i)
+            if (later_[i].kind != Later::link)
+                writeState(later_[i]);
+        later_.resize(first);
         out_.endObject();
     }
 
-    // A field's key, made once for each name: the names are the literals of
-    // the field tables, few and lasting.
-    void key(const detail::FieldInfo& field)
+    void writeLink(const Later& link)
     {
-        Key& cached = keys_[(reinterpret_cast<std::uintptr_t>(field.name) >> 3) % std::size(keys_)];
-        if (cached.name != field.name) {
-            cached.name = field.name;
-            cached.key.clear();
-            appendKey(cached.key, field);
-        }
-        out_.key(cached.key);
+        key(link.name);
+        const auto& target = *static_cast<const qm::zero::ModelElement*>(link.what);
+        if (target)
+            ref(target, false);
+        else
+            out_.null();
     }
 
-    // The ref of a link's target.
-    void ref(const qm::zero::ModelElement& target)
+    void writeState(const Later& state)
     {
+        out_.key(asIs(state.name));
+        if (state.kind == Later::flag) {
+            out_.boolean(state.value);
+        } else if (state.kind == Later::references) {
+            const auto& targets = *static_cast<const qm::zero::ReferenceCollectionBase*>(state.what);
+            out_.beginArray();
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                ref(targets.elementAt(i), true);
+            out_.endArray();
+        } else {
+            out_.beginObject();
+            for (const auto& [zkid, object] : *static_cast<const Chart::Impl::ObjectMap*>(state.what)) {
+                scratch_.clear();
+                appendNumber(scratch_, zkid);
+                out_.key(scratch_);
+                ref(object, true);
+            }
+            out_.endObject();
+        }
+    }
+
+    void key(const char* name)
+    {
+        out_.key(keys_.get(name, [&](std::string& key) { appendLowerFirst(key, name); }));
+    }
+
+    // A literal of the tables as it is: a class name or a key.
+    const JsonWriter::Quoted& asIs(const char* name)
+    {
+        return asIs_.get(name, [&](std::string& text) { text = name; });
+    }
+
+    // The ref of a link's target; zkIds first for targets that mostly have
+    // one, before a look at the table.
+    void ref(const qm::zero::ModelElement& target, bool zkidFirst)
+    {
+        scratch_.clear();
+        if (zkidFirst && !refs_.holdsZkids() && appendZkidRef(scratch_, target)) {
+            out_.string(scratch_);
+            return;
+        }
         if (const char* ref = refs_.find(target.getImpl())) {
             out_.string(ref);
             return;
         }
-        scratch_.clear();
         appendStandaloneRef(scratch_, target);
         out_.string(scratch_);
     }
@@ -413,14 +513,12 @@ private:
     const RefTable& refs_;
     RefPath path_;
     const qm::zero::ModelElement* owner_ = nullptr;
-    Visit visit_ = Visit::fields;
-    unsigned seen_ = 0;
+    std::vector<Later> later_;
     std::string scratch_;
-    struct Key {
-        const char* name = nullptr;
-        std::string key;
-    };
-    Key keys_[509];
+    const JsonWriter::Quoted classKey_{"class"};
+    const JsonWriter::Quoted refKey_{"ref"};
+    QuotedNames keys_;
+    QuotedNames asIs_;
 };
 
 } // namespace
@@ -521,13 +619,17 @@ void writeNumericArray(JsonWriter& out, int classId, std::uint64_t rows, std::ui
         {12, &writeElements<std::int32_t>},  {13, &writeElements<std::uint32_t>},
         {14, &writeElements<std::int64_t>},  {15, &writeElements<std::uint64_t>},
     };
+    static const JsonWriter::Quoted classKey("class");
+    static const JsonWriter::Quoted rowsKey("rows");
+    static const JsonWriter::Quoted columnsKey("columns");
+    static const JsonWriter::Quoted dataKey("data");
     const auto it = classes.find(classId);
     out.beginObject();
-    out.key("class").number(classId);
-    out.key("rows").number(rows);
-    out.key("columns").number(columns);
+    out.key(classKey).number(classId);
+    out.key(rowsKey).number(rows);
+    out.key(columnsKey).number(columns);
     if (it != classes.end()) {
-        out.key("data");
+        out.key(dataKey);
         if (data == nullptr)
             out.beginArray().endArray();
         else

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace TK::ir {
@@ -14,14 +16,15 @@ namespace {
 
 // What the stream gets at a time, unless one text is longer.
 constexpr std::size_t bufferSize = std::size_t(1) << 16;
+// What nlohmann gives a double when it spells one.
+constexpr std::size_t doubleRoom = 64;
 
-// What a byte of a text needs: nothing, an escape, or a look at the UTF-8
-// sequence it starts. Escaped bytes have their letter (\n) or 'u' (\u00xx).
+// What a byte below 0x80 needs: nothing or an escape, with its letter (\n)
+// or 'u' (\u00xx).
 constexpr char plain = 0;
-constexpr char multiByte = 1;
 
 struct ByteClasses {
-    char of[256];
+    char of[0x80];
 
     constexpr ByteClasses() : of()
     {
@@ -34,12 +37,37 @@ struct ByteClasses {
         of['\r'] = 'r';
         of['"'] = '"';
         of['\\'] = '\\';
-        for (int byte = 0x80; byte < 256; ++byte)
-            of[byte] = multiByte;
     }
 };
 
 constexpr ByteClasses byteClasses;
+
+// A line feed and the blanks of the lines not deeper than it.
+struct LineBreak {
+    char text[64];
+
+    constexpr LineBreak() : text()
+    {
+        text[0] = '\n';
+        for (std::size_t i = 1; i < sizeof text; ++i)
+            text[i] = ' ';
+    }
+};
+
+constexpr LineBreak lineBreak;
+
+// The high bit of each of the eight bytes of word that needs more than a
+// copy (below 0x20, '"', '\\', 0x80 and above); the lowest one set is that
+// of the first such byte.
+std::uint64_t specialBytes(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const std::uint64_t quotes = word ^ (ones * '"');
+    const std::uint64_t backslashes = word ^ (ones * '\\');
+    const std::uint64_t controls = word - ones * 0x20;
+    return ((controls & ~word) | ((quotes - ones) & ~quotes) | ((backslashes - ones) & ~backslashes) | word) & highs;
+}
 
 // The length of the UTF-8 sequence that lead starts, with the range its
 // second byte must lie in (the rest lie in 80..BF); 0 for a byte that starts
@@ -94,6 +122,23 @@ std::size_t sequence(const unsigned char* bytes, std::size_t size, std::size_t i
     return lead.length > 0 ? end - 1 : i + 1;
 }
 
+// Writes the escape of a byte below 0x80 that needs one at out, and gives
+// where the next byte goes.
+char* escape(char* out, unsigned char byte)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const char letter = byteClasses.of[byte];
+    *out++ = '\\';
+    *out++ = letter;
+    if (letter == 'u') {
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = hex[byte >> 4];
+        *out++ = hex[byte & 0xF];
+    }
+    return out;
+}
+
 } // namespace
 
 JsonWriter::JsonWriter(std::ostream& out, int indent) : out_(out), buffer_(bufferSize), indent_(indent) {}
@@ -129,11 +174,22 @@ void JsonWriter::append(std::string_view text)
     used_ += text.size();
 }
 
+char* JsonWriter::roomForLine(std::size_t depth)
+{
+    return room(1 + (indent_ < 0 ? 0 : std::max(sizeof lineBreak, 1 + depth * static_cast<std::size_t>(indent_))));
+}
+
 void JsonWriter::newLine(char* at, std::size_t depth)
 {
-    *at = '\n';
-    std::memset(at + 1, ' ', depth * static_cast<std::size_t>(indent_));
-    used_ += 1 + depth * static_cast<std::size_t>(indent_);
+    const std::size_t size = 1 + depth * static_cast<std::size_t>(indent_);
+    if (size <= sizeof lineBreak) {
+        // One copy of a fixed size, cheaper than one of the line's.
+        std::memcpy(at, lineBreak.text, sizeof lineBreak);
+    } else {
+        *at = '\n';
+        std::memset(at + 1, ' ', size - 1);
+    }
+    used_ += size;
 }
 
 void JsonWriter::beforeItem(bool isKey)
@@ -157,7 +213,7 @@ void JsonWriter::beforeItem(bool isKey)
         throw std::logic_error(isKey ? "TK::ir::JsonWriter: a key in an array"
                                      : "TK::ir::JsonWriter: a value in an object without its key");
     const std::size_t depth = open_.size();
-    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    char* at = roomForLine(depth);
     if (level.filled) {
         *at++ = ',';
         ++used_;
@@ -183,7 +239,7 @@ JsonWriter& JsonWriter::close(char bracket)
     const bool filled = open_.back().filled;
     open_.pop_back();
     const std::size_t depth = open_.size();
-    char* at = room(2 + (indent_ < 0 ? 0 : depth * static_cast<std::size_t>(indent_)));
+    char* at = roomForLine(depth);
     if (filled && indent_ >= 0) {
         newLine(at, depth);
         at = buffer_.data() + used_;
@@ -213,13 +269,44 @@ JsonWriter& JsonWriter::endArray()
     return close('[');
 }
 
+JsonWriter::Quoted::Quoted(std::string_view text)
+{
+    std::ostringstream json;
+    {
+        JsonWriter writer(json, -1);
+        writer.string(text);
+    }
+    json_ = json.str();
+}
+
 JsonWriter& JsonWriter::key(std::string_view name)
 {
     beforeItem(true);
     escaped(name);
-    append(indent_ < 0 ? ":" : ": ");
-    afterKey_ = true;
+    room(2);
+    afterKey();
     return *this;
+}
+
+JsonWriter& JsonWriter::key(const Quoted& name)
+{
+    beforeItem(true);
+    const std::size_t size = name.json_.size();
+    char* at = room(size + 2);
+    std::memcpy(at, name.json_.data(), size);
+    used_ += size;
+    afterKey();
+    return *this;
+}
+
+void JsonWriter::afterKey()
+{
+    // The room for both is there after a key.
+    char* at = buffer_.data() + used_;
+    at[0] = ':';
+    at[1] = ' ';
+    used_ += indent_ < 0 ? 1 : 2;
+    afterKey_ = true;
 }
 
 JsonWriter& JsonWriter::string(std::string_view text)
@@ -229,34 +316,71 @@ JsonWriter& JsonWriter::string(std::string_view text)
     return *this;
 }
 
+JsonWriter& JsonWriter::string(const Quoted& text)
+{
+    beforeItem(false);
+    append(text.json_);
+    return *this;
+}
+
+template <class WritePiece>
+void JsonWriter::quoted(std::size_t size, WritePiece writePiece)
+{
+    // The text goes in pieces, each with room for its units escaped (six
+    // bytes for one at most) and the quotes.
+    constexpr std::size_t piece = 4096;
+    std::size_t i = 0;
+    char* out = room(2 + 6 * std::min(size, piece));
+    *out++ = '"';
+    while (i < size) {
+        if (i != 0) {
+            used_ = static_cast<std::size_t>(out - buffer_.data());
+            out = room(2 + 6 * std::min(size - i, piece));
+        }
+        i = writePiece(i, std::min(size, i + piece), out);
+    }
+    *out++ = '"';
+    used_ = static_cast<std::size_t>(out - buffer_.data());
+}
+
 JsonWriter& JsonWriter::string(std::u16string_view text)
 {
-    utf8_.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD; // a lone surrogate
+    beforeItem(false);
+    // Written as UTF-8 while escaped: four bytes at most for a unit that is
+    // not escaped, four for a pair.
+    const std::size_t size = text.size();
+    quoted(size, [&](std::size_t i, std::size_t pieceEnd, char*& out) {
+        while (i < pieceEnd) {
+            char32_t c = text[i++];
+            if (c < 0x80) {
+                if (byteClasses.of[c] == plain)
+                    *out++ = static_cast<char>(c);
+                else
+                    out = escape(out, static_cast<unsigned char>(c));
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && i < size && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i] - 0xDC00);
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                c = 0xFFFD; // a lone surrogate
+            }
+            if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+            } else {
+                if (c < 0x10000) {
+                    *out++ = static_cast<char>(0xE0 | (c >> 12));
+                } else {
+                    *out++ = static_cast<char>(0xF0 | (c >> 18));
+                    *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                }
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
         }
-        if (c < 0x80) {
-            utf8_ += static_cast<char>(c);
-        } else if (c < 0x800) {
-            utf8_ += static_cast<char>(0xC0 | (c >> 6));
-            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            utf8_ += static_cast<char>(0xE0 | (c >> 12));
-            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            utf8_ += static_cast<char>(0xF0 | (c >> 18));
-            utf8_ += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            utf8_ += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            utf8_ += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return string(std::string_view(utf8_));
+        return i;
+    });
+    return *this;
 }
 
 JsonWriter& JsonWriter::boolean(bool value)
@@ -276,7 +400,13 @@ JsonWriter& JsonWriter::null()
 JsonWriter& JsonWriter::number(double value)
 {
     beforeItem(false);
-    append(nlohmann::json(value).dump());
+    if (!std::isfinite(value)) {
+        append("null");
+        return *this;
+    }
+    // nlohmann's own spelling, without a json value and a string for it.
+    char* at = room(doubleRoom);
+    used_ = static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + doubleRoom, value) - buffer_.data());
     return *this;
 }
 
@@ -298,44 +428,36 @@ JsonWriter& JsonWriter::integer(unsigned long long value)
 
 void JsonWriter::escaped(std::string_view text)
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    // The text goes in pieces, each with room for its bytes escaped (six
-    // for one at most) and the quotes.
-    constexpr std::size_t piece = 4096;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
-    std::size_t i = 0;
-    char* out = room(2 + 6 * std::min(size, piece));
-    *out++ = '"';
-    while (i < size) {
-        if (i != 0) {
-            used_ = static_cast<std::size_t>(out - buffer_.data());
-            out = room(2 + 6 * std::min(size - i, piece));
-        }
-        const std::size_t pieceEnd = std::min(size, i + piece);
+    quoted(size, [&](std::size_t i, std::size_t pieceEnd, char*& out) {
         while (i < pieceEnd) {
-            const unsigned char byte = bytes[i];
-            const char letter = byteClasses.of[byte];
-            if (letter == plain) {
-                *out++ = static_cast<char>(byte);
-                ++i;
-            } else if (letter != multiByte) {
-                *out++ = '\\';
-                *out++ = letter;
-                if (letter == 'u') {
-                    *out++ = '0';
-                    *out++ = '0';
-                    *out++ = hex[byte >> 4];
-                    *out++ = hex[byte & 0xF];
+            // Eight bytes at a time while they are plain; each is copied
+            // before it is looked at, the room being there anyway.
+            if (pieceEnd - i >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                std::memcpy(out, &word, 8);
+                const std::uint64_t special = specialBytes(word);
+                if (special == 0) {
+                    i += 8;
+                    out += 8;
+                    continue;
                 }
-                ++i;
-            } else {
-                i = sequence(bytes, size, i, out);
+                const auto run = static_cast<std::size_t>(__builtin_ctzll(special) >> 3);
+                i += run;
+                out += run;
             }
+            const unsigned char byte = bytes[i];
+            if (byte >= 0x80)
+                i = sequence(bytes, size, i, out);
+            else if (byteClasses.of[byte] == plain)
+                *out++ = static_cast<char>(bytes[i++]);
+            else
+                out = escape(out, bytes[i++]);
         }
-    }
-    *out++ = '"';
-    used_ = static_cast<std::size_t>(out - buffer_.data());
+        return i;
+    });
 }
 
 } // namespace TK::ir

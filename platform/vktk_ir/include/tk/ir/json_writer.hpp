@@ -39,10 +39,22 @@ public:
     JsonWriter& beginArray();
     JsonWriter& endArray();
 
+    // A text escaped and quoted once, for a key or a text written many times.
+    class Quoted {
+    public:
+        explicit Quoted(std::string_view text);
+
+    private:
+        friend class JsonWriter;
+        std::string json_;
+    };
+
     // The next member's key; its value follows.
     JsonWriter& key(std::string_view name);
+    JsonWriter& key(const Quoted& name);
 
     JsonWriter& string(std::string_view text);
+    JsonWriter& string(const Quoted& text);
     // UTF-16, written as UTF-8; a lone surrogate becomes U+FFFD.
     JsonWriter& string(std::u16string_view text);
     JsonWriter& boolean(bool value);
@@ -70,8 +82,19 @@ private:
     // The separator and the line before a key in an object or a value
     // elsewhere; std::logic_error where the item does not belong.
     void beforeItem(bool isKey);
+    // Room for the separator and the line of an item at depth, and that
+    // line, written at `at`.
+    char* roomForLine(std::size_t depth);
     void newLine(char* at, std::size_t depth);
+    // The ": " (":" without the indent) after a key, in room made for two.
+    void afterKey();
     void escaped(std::string_view text);
+    // A text of `size` units, quoted, in pieces: writePiece(i, end, out)
+    // writes the units from i on to end (a sequence begun before end may end
+    // after it) at out, in room for six bytes a unit, and gives the unit it
+    // stopped before.
+    template <class WritePiece>
+    void quoted(std::size_t size, WritePiece writePiece);
     // Where the next `size` bytes go; add them to used_ once written.
     char* room(std::size_t size)
     {
@@ -92,7 +115,6 @@ private:
     std::vector<Level> open_;
     bool afterKey_ = false;
     bool begun_ = false; // the one document has begun
-    std::string utf8_;
 };
 
 } // namespace TK::ir
