@@ -54,8 +54,12 @@ TEST(QxArrayTest, DataIsWritableAndStaysWithTheArray)
 
 TEST(QxArrayTest, MoreDimensionsAndEmptyArrays)
 {
+    // Three dimensions take more room before the data, which stays aligned.
     const std::uint64_t three[] = {2, 3, 4};
-    EXPECT_EQ(qxGetNumberOfElements(do_create_numeric(three, qxUINT8_CLASS, qxREAL).get()), 24u);
+    const auto cube = do_create_numeric(three, qxDOUBLE_CLASS, qxREAL);
+    EXPECT_EQ(qxGetNumberOfElements(cube.get()), 24u);
+    EXPECT_EQ(qxGetDimensions(cube.get())[2], 4u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(qxGetData(cube.get())) % alignof(std::max_align_t), 0u);
 
     const std::uint64_t empty[] = {0, 7};
     const auto array = do_create_numeric(empty, qxDOUBLE_CLASS, qxREAL);
@@ -78,6 +82,9 @@ TEST(QxArrayTest, RejectsWhatItCannotMake)
     EXPECT_THROW(do_create_numeric(countOverflows, qxUINT8_CLASS, qxREAL), std::length_error);
     const std::uint64_t bytesOverflow[] = {huge / 4, 1};
     EXPECT_THROW(do_create_numeric(bytesOverflow, qxDOUBLE_CLASS, qxREAL), std::length_error);
+    // The data fits a size_t, but not with the array's header before it.
+    const std::uint64_t withHeaderOverflows[] = {huge, 1};
+    EXPECT_THROW(do_create_numeric(withHeaderOverflows, qxUINT8_CLASS, qxREAL), std::length_error);
 }
 
 TEST(QxArrayTest, DestroyingNullIsHarmless)

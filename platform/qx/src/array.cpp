@@ -1,5 +1,6 @@
 #include "qx/array.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -7,13 +8,24 @@
 #include <stdexcept>
 #include <vector>
 
-struct qxArray_tag {
+// One block holds the array: this header, its dimensions, then its data. A
+// caller may keep arrays for as long as the process runs, so an array pins
+// one piece of the heap rather than three.
+struct alignas(std::max_align_t) qxArray_tag {
     qxClassID classId;
-    std::vector<std::uint64_t> dims;
+    std::size_t dimensionCount;
     std::size_t count;
     std::size_t elementSize;
-    // Whole max_align_t units, so that every element type is aligned.
-    std::unique_ptr<std::max_align_t[]> data;
+
+    std::uint64_t* dims() noexcept { return reinterpret_cast<std::uint64_t*>(this + 1); }
+    const std::uint64_t* dims() const noexcept { return reinterpret_cast<const std::uint64_t*>(this + 1); }
+    // After the dimensions, on a max_align_t boundary, so that every element type is aligned.
+    static std::size_t dataOffset(std::size_t dimensionCount) noexcept
+    {
+        const std::size_t end = sizeof(qxArray_tag) + dimensionCount * sizeof(std::uint64_t);
+        return (end + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    }
+    void* data() noexcept { return reinterpret_cast<char*>(this) + dataOffset(dimensionCount); }
 };
 
 namespace {
@@ -55,12 +67,12 @@ qxClassID qxGetClassID(const qxArray_tag* array) noexcept
 
 std::size_t qxGetNumberOfDimensions(const qxArray_tag* array) noexcept
 {
-    return array->dims.size();
+    return array->dimensionCount;
 }
 
 const std::uint64_t* qxGetDimensions(const qxArray_tag* array) noexcept
 {
-    return array->dims.data();
+    return array->dims();
 }
 
 std::size_t qxGetNumberOfElements(const qxArray_tag* array) noexcept
@@ -75,12 +87,15 @@ std::size_t qxGetElementSize(const qxArray_tag* array) noexcept
 
 void* qxGetData(const qxArray_tag* array) noexcept
 {
-    return array->data.get();
+    return const_cast<qxArray_tag*>(array)->data();
 }
 
 void qxDestroyArray(qxArray_tag* array) noexcept
 {
-    delete array;
+    if (array == nullptr)
+        return;
+    array->~qxArray_tag();
+    ::operator delete(array, std::align_val_t{alignof(qxArray_tag)});
 }
 
 namespace matrix::detail {
@@ -98,12 +113,14 @@ std::unique_ptr<qxArray_tag, qxDestroy_deleter> do_create_numeric(dims_view dims
     for (const std::uint64_t dim : dims)
         count = checkedProduct(count, dim);
     const std::size_t bytes = checkedProduct(elementSize, count);
-    const std::size_t units = bytes / sizeof(std::max_align_t) + (bytes % sizeof(std::max_align_t) != 0);
-
-    std::unique_ptr<qxArray_tag, qxDestroy_deleter> array(new qxArray_tag{
-        classId, std::vector<std::uint64_t>(dims.begin(), dims.end()), count, elementSize, nullptr});
-    array->data.reset(new std::max_align_t[units]);
-    std::memset(array->data.get(), 0, units * sizeof(std::max_align_t));
+    const std::size_t offset = qxArray_tag::dataOffset(dims.size());
+    if (bytes > std::numeric_limits<std::size_t>::max() - offset)
+        throw std::length_error("qx: array too large");
+    void* const block = ::operator new(offset + bytes, std::align_val_t{alignof(qxArray_tag)});
+    std::unique_ptr<qxArray_tag, qxDestroy_deleter> array(::new (block)
+                                                              qxArray_tag{classId, dims.size(), count, elementSize});
+    std::copy(dims.begin(), dims.end(), array->dims());
+    std::memset(array->data(), 0, bytes);
     return array;
 }
 
