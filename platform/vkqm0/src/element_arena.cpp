@@ -66,7 +66,7 @@ void ElementArena::deallocate(void* block, std::size_t size) noexcept
 {
     const std::size_t rounded = roundUp(size);
     if (rounded > sizeClasses * granule) {
-        ::operator delete(block, size);
+        ::operator delete(block);
     } else {
         FreeBlock*& head = free_[rounded / granule - 1];
         head = ::new (block) FreeBlock{head};
