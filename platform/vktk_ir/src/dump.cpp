@@ -2,16 +2,23 @@
 
 #include <qx/array.hpp>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -46,25 +53,82 @@ void writeElements(JsonWriter& out, const void* data, std::uint64_t count)
     out.endArray();
 }
 
+// A fixed number of zeroed trivial values. Big arrays lie on huge pages
+// where the system gives them: the tables below are read at random places,
+// and with small pages nearly each read would miss the TLB too.
+template <class T>
+class LargeArray {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    LargeArray() = default;
+    explicit LargeArray(std::size_t size) : size_(size)
+    {
+        const std::size_t bytes = size * sizeof(T);
+        if (bytes >= hugePage) {
+            const std::size_t rounded = (bytes + hugePage - 1) / hugePage * hugePage;
+            data_.reset(static_cast<T*>(std::aligned_alloc(hugePage, rounded)));
+            if (data_ != nullptr)
+                madvise(data_.get(), rounded, MADV_HUGEPAGE);
+        } else {
+            data_.reset(static_cast<T*>(std::malloc(std::max<std::size_t>(bytes, 1))));
+        }
+        if (data_ == nullptr)
+            throw std::bad_alloc();
+        std::uninitialized_value_construct_n(data_.get(), size);
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() const { return data_.get(); }
+    T& operator[](std::size_t i) const { return data_.get()[i]; }
+
+    friend void swap(LargeArray& a, LargeArray& b) noexcept
+    {
+        std::swap(a.data_, b.data_);
+        std::swap(a.size_, b.size_);
+    }
+
+private:
+    static constexpr std::size_t hugePage = std::size_t{2} << 20;
+
+    struct Free {
+        void operator()(T* data) const { std::free(data); }
+    };
+
+    std::unique_ptr<T, Free> data_;
+    std::size_t size_ = 0;
+};
+
 // The refs of an element tree, by element: an open-addressing table whose
-// texts lie one after another, each ended by a NUL, in one string. Refs hold
-// no NUL.
+// texts lie in blocks that never move, each ended by a NUL. Refs hold no NUL.
 class RefTable {
 public:
     using Key = const qm::zero::ModelElement::Impl*;
 
-    // withZkid: the element is an object with a zkId, its ref another.
+    // withZkid: the element is an object with a zkId, its ref another. The
+    // element goes in some adds later, when its slot has been fetched: till
+    // flush, find may miss it.
     void add(Key element, std::string_view ref, bool withZkid)
     {
         zkidsNamed_ = zkidsNamed_ || withZkid;
-        if ((count_ + 1) * 2 > slots_.size())
-            grow();
-        Slot& slot = slots_[indexOf(element)];
-        if (slot.element == nullptr)
-            ++count_;
-        slot = {element, texts_.size()};
-        texts_.append(ref);
-        texts_ += '\0';
+        Slot& pending = pending_[pendingNext_];
+        if (pending.element != nullptr)
+            insert(pending);
+        pending = {element, store(ref)};
+        pendingNext_ = (pendingNext_ + 1) % pending_.size();
+        prefetch(element);
+    }
+
+    // Puts in the elements still waiting, in the order of their adds.
+    void flush()
+    {
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            Slot& pending = pending_[(pendingNext_ + i) % pending_.size()];
+            if (pending.element != nullptr)
+                insert(pending);
+            pending = {};
+        }
     }
 
     // Whether the table holds an object with a zkId: till then, such an
@@ -72,8 +136,10 @@ public:
     bool holdsZkids() const { return zkidsNamed_; }
 
     // Brings the element's slot near, for an add or a find a little later:
-    // the slots are mostly far from the cache.
-    void prefetch(Key element) const
+    // the slots are mostly far from the cache. Inlined at once: g++ takes a
+    // function that only prefetches for one without effects, and drops its
+    // calls.
+    [[gnu::always_inline]] void prefetch(Key element) const
     {
         if (!slots_.empty())
             __builtin_prefetch(&slots_[homeOf(element)]);
@@ -84,15 +150,24 @@ public:
     {
         if (slots_.empty())
             return nullptr;
-        const Slot& slot = slots_[indexOf(element)];
-        return slot.element == nullptr ? nullptr : texts_.data() + slot.offset;
+        return slots_[indexOf(element)].text;
     }
 
 private:
     struct Slot {
         Key element = nullptr;
-        std::size_t offset = 0;
+        const char* text = nullptr;
     };
+
+    void insert(const Slot& entry)
+    {
+        if ((count_ + 1) * 2 > slots_.size())
+            rehash(std::max<std::size_t>(64, slots_.size() * 2));
+        Slot& slot = slots_[indexOf(entry.element)];
+        if (slot.element == nullptr)
+            ++count_;
+        slot = entry;
+    }
 
     // The element's slot, or the empty one where it would go.
     std::size_t indexOf(Key element) const
@@ -115,18 +190,44 @@ private:
         return static_cast<std::size_t>(page << 8 | (((address >> 4) ^ page) & 0xFF)) & (slots_.size() - 1);
     }
 
-    void grow()
+    void rehash(std::size_t size)
     {
-        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        for (const Slot& slot : old)
-            if (slot.element != nullptr)
-                slots_[indexOf(slot.element)] = slot;
+        LargeArray<Slot> old(size);
+        swap(old, slots_);
+        for (std::size_t i = 0; i < old.size(); ++i)
+            if (old[i].element != nullptr)
+                slots_[indexOf(old[i].element)] = old[i];
     }
 
-    std::vector<Slot> slots_;
+    // A lasting copy of the text, NUL-ended. Each block is twice the one
+    // before, up to a huge page.
+    const char* store(std::string_view text)
+    {
+        if (text.size() + 1 > blockLeft_) {
+            const std::size_t size = std::max(std::min(firstBlock << blocks_.size(), lastBlock), text.size() + 1);
+            blocks_.emplace_back(size);
+            blockNext_ = blocks_.back().data();
+            blockLeft_ = size;
+        }
+        char* copy = blockNext_;
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        blockNext_ += text.size() + 1;
+        blockLeft_ -= text.size() + 1;
+        return copy;
+    }
+
+    static constexpr std::size_t firstBlock = 4 * 1024;
+    static constexpr std::size_t lastBlock = 2 * 1024 * 1024;
+
+    LargeArray<Slot> slots_;
     std::size_t count_ = 0;
-    std::string texts_;
+    // The adds not yet in the slots, oldest at pendingNext_.
+    std::array<Slot, 16> pending_{};
+    std::size_t pendingNext_ = 0;
+    std::vector<LargeArray<char>> blocks_;
+    char* blockNext_ = nullptr;
+    std::size_t blockLeft_ = 0;
     bool zkidsNamed_ = false;
 };
 
@@ -186,19 +287,25 @@ void appendKey(std::string& out, const detail::FieldInfo& field)
 }
 
 // The refs of the elements on the way from the root of a walk to where it
-// is, by place: each kept while its element's children are walked.
+// is, by place: each kept while its element's children are walked. They lie
+// in one text, a ref that goes on from its owner's sharing the owner's
+// letters; entering a child drops what the previous child added.
 class RefPath {
 public:
     void start(const qm::zero::ModelElement& root)
     {
-        depth_ = 0;
-        levels_.resize(1);
-        levels_[0].clear();
-        appendStandaloneRef(levels_[0], root);
+        text_.clear();
+        appendStandaloneRef(text_, root);
+        levels_.assign(1, {0, text_.size()});
     }
 
-    // The ref of the element at the end of the path.
-    const std::string& last() const { return levels_[depth_]; }
+    // The ref of the element at the end of the path; it lasts till the next
+    // enter at this depth or above.
+    std::string_view last() const
+    {
+        const Level& level = levels_.back();
+        return {text_.data() + level.start, level.end - level.start};
+    }
 
     // Goes on to a child of the last element, at its field and index (-1
     // outside a list). True when the child's ref is its own zkId: its
@@ -206,37 +313,41 @@ public:
     bool enter(const qm::zero::ModelElement& owner, const detail::FieldInfo& field,
                const qm::zero::ModelElement& child, long index)
     {
-        if (depth_ + 1 == levels_.size())
-            levels_.emplace_back();
-        const std::string& ownerRef = levels_[depth_];
-        std::string& ref = levels_[++depth_];
-        ref.clear();
+        const Level ownerLevel = levels_.back();
+        text_.resize(ownerLevel.end);
+        std::size_t start = ownerLevel.start;
         if (field.place != nullptr) {
-            if (!owner.isa<Context>()) {
-                ref += ownerRef;
-                ref += '.';
-            }
-            ref += field.place;
-        } else if (appendZkidRef(ref, child)) {
+            if (owner.isa<Context>())
+                start = ownerLevel.end;
+            else
+                text_ += '.';
+            text_ += field.place;
+        } else if (appendZkidRef(text_, child)) {
+            levels_.push_back({ownerLevel.end, text_.size()});
             return true;
         } else {
-            ref += ownerRef;
-            ref += '.';
-            appendKey(ref, field);
+            text_ += '.';
+            appendKey(text_, field);
         }
         if (index >= 0) {
-            ref += '[';
-            appendNumber(ref, static_cast<unsigned long>(index));
-            ref += ']';
+            text_ += '[';
+            appendNumber(text_, static_cast<unsigned long>(index));
+            text_ += ']';
         }
+        levels_.push_back({start, text_.size()});
         return false;
     }
 
-    void leave() { --depth_; }
+    void leave() { levels_.pop_back(); }
 
 private:
-    std::vector<std::string> levels_;
-    std::size_t depth_ = 0;
+    struct Level {
+        std::size_t start; // where the ref begins in the text
+        std::size_t end;
+    };
+
+    std::string text_;
+    std::vector<Level> levels_;
 };
 
 // Names the elements of a tree by place. The table keeps only the refs that
@@ -250,6 +361,7 @@ public:
     {
         path_.start(root);
         walk(root);
+        refs_.flush();
     }
 
     void value(const detail::FieldInfo&, bool, const detail::FieldValue&) override {}
@@ -271,15 +383,9 @@ public:
 private:
     void name(const detail::FieldInfo& field, const qm::zero::ModelElement& child, long index)
     {
-        if (path_.enter(*owner_, field, child, index)) {
-            walk(child);
-        } else {
-            // The child's ref is added after its own children are walked,
-            // its slot fetched meanwhile.
-            refs_.prefetch(child.getImpl());
-            walk(child);
+        if (!path_.enter(*owner_, field, child, index))
             refs_.add(child.getImpl(), path_.last(), withZkid(child) != nullptr);
-        }
+        walk(child);
         path_.leave();
     }
 
