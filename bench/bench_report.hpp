@@ -10,6 +10,11 @@
 // Benchmarks are named "<operation>/<shape>" with the size as their argument,
 // and set the counter "text_bytes". Medians are used where the run has them
 // (--benchmark_repetitions), else the one measurement.
+//
+// Every parseChart keeps the numeric arrays of its charts' values until the
+// library is unloaded, so the heap a benchmark finds depends on what ran
+// before it in the same process; for figures that compare sizes, run one
+// shape per process (--benchmark_filter).
 
 #include <benchmark/benchmark.h>
 
