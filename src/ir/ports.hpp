@@ -34,11 +34,11 @@ using PortGroup = std::vector<const ast::PortHandle*>;
 // A named port from the node: its id as zkId, the label given (the node's in
 // UTF-16), and has-database-object.
 template <class PortBuilder>
-std::unique_ptr<PortBuilder> makeNamedPortBuilder(const qm::zero::Model& model, const ast::PortNode& first,
+std::unique_ptr<PortBuilder> makeNamedPortBuilder(const qm::zero::Model& model, const ast::PortNode& node,
                                                   const std::u16string& label)
 {
     auto builder = std::make_unique<PortBuilder>(model);
-    builder->doSetZkid(first.id);
+    builder->doSetZkid(node.id);
     builder->doSetLabel(label);
     builder->doSetHasDbObject(true);
     return builder;
